@@ -228,11 +228,14 @@ struct Request {
 
 // A command the I/O thread is running on a channel.
 struct Task {
-  enum class Phase { kOpening, kExecuting, kRunning };
+  // kClosing: the caller has its result; the channel still counts against the server's
+  // limit until the server has closed it too.
+  enum class Phase { kOpening, kExecuting, kRunning, kClosing, kDone };
 
   std::unique_ptr<Request> request;
   ssh_channel channel = nullptr;
   Phase phase = Phase::kOpening;
+  Clock::time_point closing_since;
   ssh_channel_callbacks_struct callbacks{};
   CommandOutput output;
   std::optional<int> exit_status;
@@ -312,6 +315,10 @@ struct SshConnection::State {
   // Owned by the I/O thread.
   std::list<std::unique_ptr<Task>> tasks;
   Clock::time_point next_keepalive;
+  // Set when the server refused a channel while others were open: it may count fewer
+  // channels than we do (a lower limit, or closed ones not yet forgotten). No new channel
+  // is opened until one of ours is fully closed.
+  bool wait_for_free_channel = false;
 
   void Wake() const {
     const std::uint64_t one = 1;
@@ -321,8 +328,11 @@ struct SshConnection::State {
   void RunLoop();
   void StartTask(std::unique_ptr<Request> request);
   void AdvanceTask(Task& task);
-  void FinishEndedTasks();
-  void ReleaseChannel(Task& task);
+  void FinishEndedTasks(Clock::time_point now);
+  void Deliver(Task& task, Result<CommandOutput> result);
+  void BeginClosing(Task& task);
+  void FreeChannel(Task& task);
+  void Requeue(std::unique_ptr<Request> request);
   [[nodiscard]] std::optional<std::string> CheckKeepAlive(Clock::time_point now);
   [[nodiscard]] int PollTimeoutMs(Clock::time_point now) const;
   void FailEverything(const std::string& reason);
@@ -336,14 +346,15 @@ void SshConnection::State::RunLoop() {
     {
       const std::lock_guard lock(mutex);
       if (stopping) break;
-      while (!queue.empty() && tasks.size() + starting.size() < kMaxChannels) {
+      while (!wait_for_free_channel && !queue.empty() &&
+             tasks.size() + starting.size() < kMaxChannels) {
         starting.push_back(std::move(queue.front()));
         queue.pop_front();
       }
     }
     for (auto& request : starting) StartTask(std::move(request));
     for (auto& task : tasks) AdvanceTask(*task);
-    FinishEndedTasks();
+    FinishEndedTasks(Clock::now());
 
     if (SessionIsDead(session.get())) {
       reason = "connection to HMC lost: " + SessionError(session.get());
@@ -384,8 +395,16 @@ void SshConnection::State::AdvanceTask(Task& task) {
     const int rc = ssh_channel_open_session(task.channel);
     if (rc == SSH_AGAIN) return;
     if (rc != SSH_OK) {
-      task.request->promise.set_value(std::unexpected(Error::New(SessionError(session.get()))));
-      ReleaseChannel(task);
+      if (SessionIsDead(session.get())) return;  // the loop fails everything
+      const bool others_open = tasks.size() > 1;
+      auto request = std::move(task.request);
+      FreeChannel(task);
+      if (others_open) {
+        wait_for_free_channel = true;
+        Requeue(std::move(request));
+      } else {
+        request->promise.set_value(std::unexpected(Error::New(SessionError(session.get()))));
+      }
       return;
     }
     task.phase = Task::Phase::kExecuting;
@@ -396,36 +415,55 @@ void SshConnection::State::AdvanceTask(Task& task) {
     task.phase = Task::Phase::kRunning;
     if (rc != SSH_OK) {
       task.output.failure = "the console refused to run the command: " + SessionError(session.get());
-      task.request->promise.set_value(std::move(task.output));
-      ReleaseChannel(task);
+      Deliver(task, std::move(task.output));
+      BeginClosing(task);
     }
   }
 }
 
-void SshConnection::State::FinishEndedTasks() {
+void SshConnection::State::FinishEndedTasks(Clock::time_point now) {
+  constexpr auto kCloseGrace = std::chrono::seconds(5);
   for (auto it = tasks.begin(); it != tasks.end();) {
     Task& task = **it;
-    if (task.request && task.Ended()) {
+    if (task.phase == Task::Phase::kRunning && task.Ended()) {
       task.output.failure = task.FailureCause();
-      task.request->promise.set_value(std::move(task.output));
-      ReleaseChannel(task);
+      Deliver(task, std::move(task.output));
+      BeginClosing(task);
     }
-    if (task.request == nullptr) {
-      it = tasks.erase(it);
-    } else {
-      ++it;
+    // A server that never confirms the close must not hold a channel slot for ever.
+    if (task.phase == Task::Phase::kClosing &&
+        (task.remote_closed || now - task.closing_since >= kCloseGrace)) {
+      FreeChannel(task);
+      wait_for_free_channel = false;
     }
+    it = task.phase == Task::Phase::kDone ? tasks.erase(it) : std::next(it);
   }
+}
+
+void SshConnection::State::Deliver(Task& task, Result<CommandOutput> result) {
+  task.request->promise.set_value(std::move(result));
+  task.request.reset();
+}
+
+void SshConnection::State::BeginClosing(Task& task) {
+  task.phase = Task::Phase::kClosing;
+  task.closing_since = Clock::now();
+  if (ssh_channel_is_open(task.channel) != 0) (void)ssh_channel_close(task.channel);
 }
 
 // Detaches our callbacks before freeing: libssh may keep a half-closed channel until the
-// server's close arrives, and must not call into a Task that is gone by then.
-void SshConnection::State::ReleaseChannel(Task& task) {
+// server's close arrives, and must not call into a Task that is gone by then. libssh sends
+// a close only for a channel that is open, never for one the server did not confirm.
+void SshConnection::State::FreeChannel(Task& task) {
   ssh_remove_channel_callbacks(task.channel, &task.callbacks);
-  ssh_channel_close(task.channel);
   ssh_channel_free(task.channel);
   task.channel = nullptr;
-  task.request.reset();
+  task.phase = Task::Phase::kDone;
+}
+
+void SshConnection::State::Requeue(std::unique_ptr<Request> request) {
+  const std::lock_guard lock(mutex);
+  queue.push_front(std::move(request));
 }
 
 // Sends a keep-alive request (one that wants an answer) at least once per interval. A live
@@ -470,13 +508,15 @@ void SshConnection::State::FailEverything(const std::string& reason) {
     waiting.swap(queue);
   }
   for (auto& task : tasks) {
-    if (task->phase == Task::Phase::kRunning) {
-      task->output.failure = reason;
-      task->request->promise.set_value(std::move(task->output));
-    } else {
-      task->request->promise.set_value(std::unexpected(Error::New(reason)));
+    if (task->request) {
+      if (task->phase == Task::Phase::kRunning) {
+        task->output.failure = reason;
+        Deliver(*task, std::move(task->output));
+      } else {
+        Deliver(*task, std::unexpected(Error::New(reason)));
+      }
     }
-    ReleaseChannel(*task);
+    FreeChannel(*task);
   }
   tasks.clear();
   for (auto& request : waiting) request->promise.set_value(std::unexpected(Error::New(reason)));

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -77,7 +79,7 @@ class SshdProcess {
                            keys_file +
                            "\nStrictModes no\nPasswordAuthentication no\n"
                            "KbdInteractiveAuthentication no\nUsePAM no\nPermitRootLogin "
-                           "prohibit-password\nLogLevel ERROR\n");
+                           "prohibit-password\nLogLevel FATAL\n");
     // sshd started as root insists on its privilege-separation directory.
     if (getuid() == 0) std::filesystem::create_directories("/run/sshd");
     pid_ = fork();
@@ -148,6 +150,25 @@ TEST_F(SshdTest, KeyLoginRunsCommands) {
   EXPECT_EQ(failed.error().message(),
             "HMC command failed: echo oops >&2; exit 3: Process exited with status 3: oops");
   ASSERT_TRUE((*client)->Disconnect().has_value());
+}
+
+// sshd refuses an eleventh channel on one connection (MaxSessions 10); commands beyond that
+// must wait for a free channel instead of failing.
+TEST_F(SshdTest, MoreCommandsThanSshdAllowsChannels) {
+  auto client = NewClient(ConfigWithKnownHosts(sshd_->KnownHostsLine()));
+  ASSERT_TRUE(client);
+  ASSERT_TRUE((*client)->Connect().has_value());
+  std::vector<std::future<Result<std::string>>> runs;
+  for (int i = 0; i < 24; ++i) {
+    runs.push_back(std::async(std::launch::async, [&client, i] {
+      return (*client)->Run("sleep 0.2; echo " + std::to_string(i));
+    }));
+  }
+  for (int i = 0; i < 24; ++i) {
+    auto ran = runs[static_cast<size_t>(i)].get();
+    ASSERT_TRUE(ran) << ran.error().message();
+    EXPECT_EQ(*ran, std::to_string(i));
+  }
 }
 
 TEST_F(SshdTest, KnownHostsMismatchIsRefused) {
