@@ -25,7 +25,9 @@
 namespace vantrel::console {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using vantrel::testing::KeyFormat;
 using vantrel::testing::KeyPair;
 using vantrel::testing::MakeKey;
@@ -144,11 +146,13 @@ TEST_F(SshdTest, KeyLoginRunsCommands) {
   ASSERT_TRUE(client);
   const Status connected = (*client)->Connect();
   ASSERT_TRUE(connected) << connected.error().message();
-  EXPECT_EQ((*client)->Run("echo hello from sshd").value_or("?"), "hello from sshd");
+  // The login shell's start-up files of the machine may print before our output.
+  EXPECT_THAT((*client)->Run("echo hello from sshd").value_or("?"), EndsWith("hello from sshd"));
   auto failed = (*client)->Run("echo oops >&2; exit 3");
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error().message(),
-            "HMC command failed: echo oops >&2; exit 3: Process exited with status 3: oops");
+  EXPECT_THAT(failed.error().message(),
+              StartsWith("HMC command failed: echo oops >&2; exit 3: Process exited with status 3: "));
+  EXPECT_THAT(failed.error().message(), EndsWith("oops"));
   ASSERT_TRUE((*client)->Disconnect().has_value());
 }
 
@@ -161,13 +165,13 @@ TEST_F(SshdTest, MoreCommandsThanSshdAllowsChannels) {
   std::vector<std::future<Result<std::string>>> runs;
   for (int i = 0; i < 24; ++i) {
     runs.push_back(std::async(std::launch::async, [&client, i] {
-      return (*client)->Run("sleep 0.2; echo " + std::to_string(i));
+      return (*client)->Run("sleep 0.2; echo result-" + std::to_string(i));
     }));
   }
   for (int i = 0; i < 24; ++i) {
     auto ran = runs[static_cast<size_t>(i)].get();
     ASSERT_TRUE(ran) << ran.error().message();
-    EXPECT_EQ(*ran, std::to_string(i));
+    EXPECT_THAT(*ran, EndsWith("result-" + std::to_string(i)));
   }
 }
 
