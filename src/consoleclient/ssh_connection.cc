@@ -175,7 +175,15 @@ void EnableTcpKeepAlive(int fd) {
     return std::unexpected(Error::New(
         fmt::format("timed out after {} during authentication", GoDuration(settings.timeout))));
   };
-  std::vector<std::string_view> tried;
+  // Asking with "none" first completes the userauth service request, so the server's list
+  // of signature algorithms has arrived before a key is offered; without it an RSA key may
+  // be offered with SHA-1, which the server's and our own defaults refuse.
+  const auto none = RetryUntil(session, deadline, SSH_AUTH_AGAIN,
+                               [&] { return ssh_userauth_none(session, nullptr); });
+  if (!none) return timed_out();
+  if (*none == SSH_AUTH_SUCCESS) return Ok();
+  if (*none == SSH_AUTH_ERROR) return std::unexpected(Error::New(SessionError(session)));
+  std::vector<std::string_view> tried{"none"};
   if (settings.key) {
     tried.push_back("publickey");
     const auto rc = RetryUntil(session, deadline, SSH_AUTH_AGAIN, [&] {

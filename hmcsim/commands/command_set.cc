@@ -1,0 +1,15 @@
+#include "hmcsim/commands/command_set.h"
+
+namespace vantrel::hmcsim::commands {
+
+CommandRegistry StandardCommands() {
+  CommandRegistry registry;
+  AddBashBuiltins(registry);
+  AddConsoleInfoCommands(registry);
+  AddSystemTools(registry);
+  AddGrep(registry);
+  AddTextFilters(registry);
+  return registry;
+}
+
+}  // namespace vantrel::hmcsim::commands

@@ -1,0 +1,27 @@
+#ifndef VANTREL_HMCSIM_COMMANDS_COMMAND_SET_H_
+#define VANTREL_HMCSIM_COMMANDS_COMMAND_SET_H_
+
+// The families of console commands. A new family gets a file of its own and one line in
+// StandardCommands.
+
+#include "hmcsim/command_registry.h"
+
+namespace vantrel::hmcsim::commands {
+
+// echo, true, false and the builtins the restricted shell refuses (cd, exec).
+void AddBashBuiltins(CommandRegistry& registry);
+// lshmc.
+void AddConsoleInfoCommands(CommandRegistry& registry);
+// date and cat.
+void AddSystemTools(CommandRegistry& registry);
+// grep.
+void AddGrep(CommandRegistry& registry);
+// cut, head, tail, wc and sort.
+void AddTextFilters(CommandRegistry& registry);
+
+// Every command the simulated console offers.
+[[nodiscard]] CommandRegistry StandardCommands();
+
+}  // namespace vantrel::hmcsim::commands
+
+#endif  // VANTREL_HMCSIM_COMMANDS_COMMAND_SET_H_

@@ -1,0 +1,63 @@
+#include "hmcsim/console.h"
+
+#include <utility>
+
+#include "hmcsim/commands/command_set.h"
+#include "hmcsim/console_files.h"
+
+namespace vantrel::hmcsim {
+namespace {
+
+// Runs nothing: answers every known command with success, so a line can be looked at.
+class PreviewHost final : public shell::ShellHost {
+ public:
+  explicit PreviewHost(const Console& console) : console_(console) {}
+
+  [[nodiscard]] bool HasCommand(std::string_view name) const override {
+    return console_.HasCommand(name);
+  }
+  [[nodiscard]] shell::Outcome RunCommand(const shell::Invocation&) const override { return {}; }
+  [[nodiscard]] std::optional<std::string> ReadFile(std::string_view) const override {
+    return std::string();
+  }
+
+ private:
+  const Console& console_;
+};
+
+}  // namespace
+
+Console::Console(World& world, std::string user)
+    : world_(world), user_(std::move(user)), registry_(commands::StandardCommands()) {}
+
+shell::Variables Console::LoginVariables() const {
+  return shell::Variables::ForLogin(user_, world_.Console().hostname);
+}
+
+shell::Outcome Console::Execute(std::string_view line) const {
+  shell::Variables variables = LoginVariables();
+  return shell::RunLine(line, variables, *this);
+}
+
+std::vector<std::vector<std::string>> Console::Preview(std::string_view line) const {
+  std::vector<std::vector<std::string>> commands;
+  shell::Variables variables = LoginVariables();
+  const PreviewHost host(*this);
+  (void)shell::RunLine(line, variables, host,
+                       [&](const std::vector<std::string>& words) { commands.push_back(words); });
+  return commands;
+}
+
+bool Console::HasCommand(std::string_view name) const { return registry_.Find(name) != nullptr; }
+
+shell::Outcome Console::RunCommand(const shell::Invocation& invocation) const {
+  const CommandHandler* handler = registry_.Find(invocation.argv.front());
+  if (handler == nullptr) return {.out = "", .err = "", .status = 127};
+  return (*handler)({.invocation = invocation, .world = world_});
+}
+
+std::optional<std::string> Console::ReadFile(std::string_view path) const {
+  return ReadConsoleFile(path, world_);
+}
+
+}  // namespace vantrel::hmcsim

@@ -1,0 +1,45 @@
+#ifndef VANTREL_HMCSIM_CONSOLE_H_
+#define VANTREL_HMCSIM_CONSOLE_H_
+
+// The console as one exec request meets it: the login shell over the console's commands and
+// its world. Safe to use from many threads at once.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hmcsim/command_registry.h"
+#include "hmcsim/shell_run.h"
+#include "hmcsim/world.h"
+
+namespace vantrel::hmcsim {
+
+// The shell and commands of one simulated console, over a shared world.
+class Console final : public shell::ShellHost {
+ public:
+  // `world` must outlive the console.
+  Console(World& world, std::string user);
+
+  // Runs an exec line as the console's login shell would.
+  [[nodiscard]] shell::Outcome Execute(std::string_view line) const;
+
+  // The simple commands (as words) the line would run, without running any. Every command
+  // the console knows counts as succeeding, for && and ||.
+  [[nodiscard]] std::vector<std::vector<std::string>> Preview(std::string_view line) const;
+
+  // ShellHost: the console's commands and files, for the shell.
+  [[nodiscard]] bool HasCommand(std::string_view name) const override;
+  [[nodiscard]] shell::Outcome RunCommand(const shell::Invocation& invocation) const override;
+  [[nodiscard]] std::optional<std::string> ReadFile(std::string_view path) const override;
+
+ private:
+  [[nodiscard]] shell::Variables LoginVariables() const;
+
+  World& world_;
+  const std::string user_;
+  const CommandRegistry registry_;
+};
+
+}  // namespace vantrel::hmcsim
+
+#endif  // VANTREL_HMCSIM_CONSOLE_H_
