@@ -10,7 +10,7 @@ packages=(
   libmsgpack-cxx-dev nlohmann-json3-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   openssh-server openssh-client
-  clang libclang-rt-14-dev
+  clang-19 libclang-rt-19-dev
 )
 
 sudo_cmd=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: an optimised build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on the first failure.
+# UndefinedBehaviorSanitizer; then fuzzes the value decoders briefly. Exits non-zero on the
+# first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,3 +13,6 @@ for preset in default asan; do
   echo "== $preset: test"
   ctest --preset "$preset"
 done
+
+echo "== fuzz: value decoders"
+./scripts/fuzz.sh 30
