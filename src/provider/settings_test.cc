@@ -3,31 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <map>
+
+#include "fake_env.h"
 
 namespace vantrel::provider {
 namespace {
 
-// An environment with exactly the variables a test gives.
-class FakeEnv final : public Env {
- public:
-  explicit FakeEnv(std::map<std::string, std::string> variables)
-      : variables_(std::move(variables)) {}
-  Result<std::string> ReadFile(const std::string&) const override {
-    return std::unexpected(Error::New("no files here"));
-  }
-  std::optional<std::string> GetVariable(const std::string& name) const override {
-    const auto it = variables_.find(name);
-    if (it == variables_.end()) return std::nullopt;
-    return it->second;
-  }
-  std::string HomeDirectory() const override { return "/home/test"; }
-  std::chrono::system_clock::time_point WallNow() const override { return {}; }
-  std::chrono::steady_clock::time_point MonotonicNow() const override { return {}; }
-
- private:
-  std::map<std::string, std::string> variables_;
-};
+using vantrel::testing::FakeEnv;
 
 TEST(SettingsTest, ParseGoInt64) {
   constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
