@@ -3,6 +3,8 @@
 
 #include "hmcsim/server.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -123,6 +125,10 @@ class ConsoleServer final : public Server {
   void AcceptOne() {
     const int fd = ::accept4(listener_.fd.get(), nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
+    // Answers are small and must not wait for the client's delayed acknowledgement, as an
+    // OpenSSH server's do not (it sets TCP_NODELAY on interactive and exec sessions).
+    const int on = 1;
+    (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     FileDescriptor control(::dup(fd));
     SessionHandle session(ssh_new());
     if (!session || !control.valid()) {

@@ -125,6 +125,7 @@ void EnableTcpKeepAlive(int fd) {
   }
   const unsigned int port = static_cast<unsigned int>(settings.port);
   const int no = 0;
+  const int yes = 1;
   const int verbosity = SSH_LOG_NOLOG;
   // Never read ~/.ssh/config or the system known_hosts behind the user's back. The host
   // is set before the user so that a "user@" inside the host cannot change the login.
@@ -132,6 +133,9 @@ void EnableTcpKeepAlive(int fd) {
   const bool ok =
       ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosity) == SSH_OK &&
       ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &no) == SSH_OK &&
+      // Commands are small request/answer exchanges: Nagle's algorithm would hold each
+      // back for the peer's delayed acknowledgement (about 40 ms).
+      ssh_options_set(session, SSH_OPTIONS_NODELAY, &yes) == SSH_OK &&
       ssh_options_set(session, SSH_OPTIONS_HOST, settings.host.c_str()) == SSH_OK &&
       ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK &&
       ssh_options_set(session, SSH_OPTIONS_USER, settings.user.c_str()) == SSH_OK &&
