@@ -592,6 +592,8 @@ Status SshConnection::Close() {
   state_->Wake();
   if (state_->io_thread.joinable()) state_->io_thread.join();
   if (state_->event) {
+    // libssh frees the wrapper of an added descriptor only when it is removed.
+    (void)ssh_event_remove_fd(state_->event.get(), state_->wake_fd.get());
     (void)ssh_event_remove_session(state_->event.get(), state_->session.get());
     state_->event.reset();
   }

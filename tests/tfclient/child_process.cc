@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,7 +91,8 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::Spawn(
       rc != 0) {
     return std::unexpected(Error::New("starting " + path + ": " + ErrnoText(rc)));
   }
-  tf::UniqueFd pidfd(pidfd_open(pid, 0));
+  // glibc 2.36's <sys/pidfd.h> lacks C linkage for C++, so the system call is made directly.
+  tf::UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
   if (!pidfd.valid()) {
     const int saved = errno;
     ::kill(pid, SIGKILL);
