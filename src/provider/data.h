@@ -5,6 +5,8 @@
 
 #include "consoleclient/client.h"
 #include "consoleclient/hmc.h"
+#include "tfplugin/diagnostics.h"
+#include "tfplugin/provider_data.h"
 
 namespace vantrel::provider {
 
@@ -15,6 +17,19 @@ struct Data {
   std::shared_ptr<console::HMC> HMC;
   console::Client* Client = nullptr;  // owned by HMC
 };
+
+// The type name under which Data travels as provider data (what Go's %T would print).
+inline constexpr const char* kDataTypeName = "*hmclient.Data";
+
+// Who asks for the provider data, which decides the wording of a type mismatch.
+enum class Consumer { kDataSource, kResource };
+
+// The configure step every resource and data source shares: nothing received (the
+// provider is not configured yet) gives nullptr without a diagnostic; a Data is returned;
+// anything else adds "Unexpected ... Configure Type" and gives nullptr.
+[[nodiscard]] std::shared_ptr<const Data> DataFromProvider(const tf::ProviderData& provider_data,
+                                                           Consumer consumer,
+                                                           tf::Diagnostics& diagnostics);
 
 }  // namespace vantrel::provider
 

@@ -1,0 +1,73 @@
+#include "provider/provider.h"
+
+#include "provider/configure.h"
+#include "provider/data.h"
+
+namespace vantrel::provider {
+
+const tf::ModelSchema<consoleProviderModel>& ProviderSchema() {
+  using M = consoleProviderModel;
+  static const tf::ModelSchema<M> schema =
+      tf::ModelSchema<M>()
+          .Description("Terraform provider for IBM Power HMC (Hardware Management Console)")
+          .Add("host", &M::Host,
+               tf::Optional().Description(
+                   "HMC hostname or IP address. Can also be set with HMC_HOST environment "
+                   "variable."))
+          .Add("port", &M::Port,
+               tf::Optional().Description(
+                   "SSH port for HMC connection. Can also be set with HMC_PORT environment "
+                   "variable. Default: 22."))
+          .Add("username", &M::Username,
+               tf::Optional().Description(
+                   "Username for HMC authentication. Can also be set with HMC_USERNAME "
+                   "environment variable."))
+          .Add("password", &M::Password,
+               tf::Optional().Sensitive().Description(
+                   "Password for HMC authentication. Can also be set with HMC_PASSWORD "
+                   "environment variable."))
+          .Add("private_key", &M::PrivateKey,
+               tf::Optional().Sensitive().Description(
+                   "Path to SSH private key for HMC authentication. Can also be set with "
+                   "HMC_PRIVATE_KEY environment variable."))
+          .Add("passphrase", &M::Passphrase,
+               tf::Optional().Sensitive().Description(
+                   "Passphrase for SSH private key. Can also be set with HMC_PASSPHRASE "
+                   "environment variable."))
+          .Add("insecure", &M::Insecure,
+               tf::Optional().Description(
+                   "Skip SSH host key verification. Can also be set with HMC_INSECURE "
+                   "environment variable. Default: false."))
+          .Add("known_hosts_file", &M::KnownHostsFile,
+               tf::Optional().Description(
+                   "Path to SSH known_hosts file. Can also be set with HMC_KNOWN_HOSTS_FILE "
+                   "environment variable."))
+          .Add("timeout", &M::Timeout,
+               tf::Optional().Description(
+                   "SSH connection timeout in seconds. Can also be set with HMC_TIMEOUT "
+                   "environment variable. Default: 30."));
+  return schema;
+}
+
+tf::ProviderData consoleProvider::Configure(const tf::ConfigureRequest& request,
+                                            tf::Diagnostics& diagnostics) {
+  const auto model = ProviderSchema().Decode(request.config, diagnostics);
+  if (!model) return {};
+  auto connected = ConnectToConsole(*model, env_);
+  if (!connected) {
+    diagnostics.AddError(connected.error().summary, connected.error().detail);
+    return {};
+  }
+  // Named as the framework's %T would name it, so resources' messages read the same.
+  return tf::ProviderData::Of(std::move(*connected), kDataTypeName);
+}
+
+// The data sources and resources arrive with the issues that build them; the lists keep
+// the order in which the provider offers them.
+std::vector<tf::DataSourceFactory> consoleProvider::DataSources() const { return {}; }
+
+std::vector<tf::ResourceFactory> consoleProvider::Resources() const { return {}; }
+
+std::unique_ptr<tf::Provider> New(const Env& env) { return std::make_unique<consoleProvider>(env); }
+
+}  // namespace vantrel::provider

@@ -1,0 +1,44 @@
+#ifndef VANTREL_PROVIDER_PROVIDER_H_
+#define VANTREL_PROVIDER_PROVIDER_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/env.h"
+#include "tfplugin/model_schema.h"
+#include "tfplugin/provider.h"
+#include "provider/provider_model.h"
+
+namespace vantrel::provider {
+
+// The provider's type name; every resource and data source type name starts with it.
+inline constexpr const char* kTypeName = "vantrel";
+
+// The provider block's schema bound to consoleProviderModel.
+[[nodiscard]] const tf::ModelSchema<consoleProviderModel>& ProviderSchema();
+
+// The provider Terraform talks to: its schema, its configuration (which connects to the
+// console) and the lists of its data sources and resources. It keeps no state of its own;
+// each Configure builds a new console handle and connection.
+class consoleProvider final : public tf::Provider {
+ public:
+  explicit consoleProvider(const Env& env) : env_(env) {}
+
+  [[nodiscard]] std::string TypeName() const override { return kTypeName; }
+  [[nodiscard]] tf::Schema GetSchema() const override { return ProviderSchema().schema(); }
+  [[nodiscard]] tf::ProviderData Configure(const tf::ConfigureRequest& request,
+                                           tf::Diagnostics& diagnostics) override;
+  [[nodiscard]] std::vector<tf::DataSourceFactory> DataSources() const override;
+  [[nodiscard]] std::vector<tf::ResourceFactory> Resources() const override;
+
+ private:
+  const Env& env_;
+};
+
+// A new provider reading its HMC_ fallbacks from `env`.
+[[nodiscard]] std::unique_ptr<tf::Provider> New(const Env& env = Env::Default());
+
+}  // namespace vantrel::provider
+
+#endif  // VANTREL_PROVIDER_PROVIDER_H_
