@@ -58,8 +58,8 @@ std::string EncodeBase64RawStd(std::string_view bytes) {
 }
 
 std::string HandshakeLine(std::string_view socket_path, std::string_view cert_der) {
-  std::string line = std::to_string(kCoreProtocolVersion) + "|" +
-                     std::to_string(kAppProtocolVersion) + "|unix|";
+  std::string line =
+      std::to_string(kCoreProtocolVersion) + "|" + std::to_string(kAppProtocolVersion) + "|unix|";
   line += socket_path;
   line += "|grpc|";
   if (!cert_der.empty()) line += EncodeBase64RawStd(cert_der);

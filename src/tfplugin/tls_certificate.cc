@@ -82,7 +82,8 @@ Result<ssl::Certificate> BuildCertificate(EVP_PKEY* key) {
           nullptr) {
     return std::unexpected(OpenSslError("setting the validity"));
   }
-  if (auto status = SetSubjectAndIssuer(cert.get()); !status) return std::unexpected(status.error());
+  if (auto status = SetSubjectAndIssuer(cert.get()); !status)
+    return std::unexpected(status.error());
   if (X509_set_pubkey(cert.get(), key) != 1) {
     return std::unexpected(OpenSslError("setting the public key"));
   }
@@ -134,8 +135,9 @@ Result<ServerCertificate> GenerateServerCertificate() {
   if (!key_pem) return std::unexpected(key_pem.error());
   auto der = CertificateDer(cert->get());
   if (!der) return std::unexpected(der.error());
-  return ServerCertificate{
-      .cert_pem = std::move(*cert_pem), .key_pem = std::move(*key_pem), .cert_der = std::move(*der)};
+  return ServerCertificate{.cert_pem = std::move(*cert_pem),
+                           .key_pem = std::move(*key_pem),
+                           .cert_der = std::move(*der)};
 }
 
 Status CheckClientCertificatePem(const std::string& pem) {

@@ -13,7 +13,7 @@ namespace vantrel::tf {
 // A freshly generated self-signed certificate with its private key.
 struct ServerCertificate {
   std::string cert_pem;
-  std::string key_pem;  // PKCS#8, unencrypted: it never leaves the process
+  std::string key_pem;   // PKCS#8, unencrypted: it never leaves the process
   std::string cert_der;  // what the handshake line carries, base64-encoded
 };
 

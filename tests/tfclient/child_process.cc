@@ -156,8 +156,8 @@ Result<std::string> ChildProcess::ReadStdoutLine(std::chrono::milliseconds timeo
                                       std::to_string(timeout.count()) + " ms (partial: \"" +
                                       partial + "\")"));
   }
-  return std::unexpected(Error::New("stdout ended before a complete line (partial: \"" + partial +
-                                    "\")"));
+  return std::unexpected(
+      Error::New("stdout ended before a complete line (partial: \"" + partial + "\")"));
 }
 
 std::string ChildProcess::Stdout() const {

@@ -34,9 +34,9 @@ Status SetSerial(X509* cert) {
 Status SetNames(X509* cert) {
   const ssl::Name name(X509_NAME_new());
   for (const auto& [field, value] : {std::pair{"O", "HashiCorp"}, std::pair{"CN", "localhost"}}) {
-    if (!name || X509_NAME_add_entry_by_txt(name.get(), field, MBSTRING_ASC,
-                                            reinterpret_cast<const unsigned char*>(value), -1,
-                                            -1, 0) != 1) {
+    if (!name ||
+        X509_NAME_add_entry_by_txt(name.get(), field, MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>(value), -1, -1, 0) != 1) {
       return std::unexpected(Failed("subject"));
     }
   }

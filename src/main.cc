@@ -1,0 +1,40 @@
+// terraform-provider-vantrel: the plugin process Terraform starts. It reads its one option,
+// then serves the provider over Terraform's plugin protocol until Terraform stops it.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/env.h"
+#include "provider/command_line.h"
+#include "provider/provider.h"
+#include "tfplugin/plugin_server.h"
+#include "tfplugin/provider_service.h"
+
+#ifndef VANTREL_PROVIDER_ADDRESS
+#error "VANTREL_PROVIDER_ADDRESS must be set by the build"
+#endif
+
+int main(int argc, char** argv) {
+  const std::string program = argc > 0 ? argv[0] : "terraform-provider-vantrel";
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const auto parsed = vantrel::provider::ParseCommandLine(program, arguments);
+  if (const auto* help = std::get_if<vantrel::provider::HelpRequested>(&parsed)) {
+    std::fputs(help->text.c_str(), stderr);
+    return 0;
+  }
+  if (const auto* error = std::get_if<vantrel::provider::UsageError>(&parsed)) {
+    std::fputs(error->text.c_str(), stderr);
+    return 2;
+  }
+
+  const vantrel::Env& env = vantrel::Env::Default();
+  vantrel::tf::ServeOptions options;
+  options.provider_address = VANTREL_PROVIDER_ADDRESS;
+  options.debug = std::get<vantrel::provider::CommandLine>(parsed).debug;
+  auto service = std::make_unique<vantrel::tf::ProviderService>(vantrel::provider::New(env));
+  // Serve reports why it could not start on stderr (the only log line the provider writes)
+  // and returns a failure status.
+  return vantrel::tf::Serve(options, std::move(service), env);
+}
