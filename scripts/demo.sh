@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The main job: builds the project, starts the simulated console with the example world on a
-# free loopback port, and runs console commands through our client against it.
+# The main job: builds the provider and the simulated console, starts the console with the
+# example world on a free loopback port, and serves the provider against it. With Terraform
+# or OpenTofu on PATH the example configuration runs through it (with a development override
+# pointing at the built provider); the project's own protocol client then starts the provider
+# as Terraform does, configures it against the console and shows what it answers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)" \
-  --target vantrel-hmcsim vantrel-console-demo >/dev/null
+  --target vantrel-hmcsim terraform-provider-vantrel vantrel-protocol-demo vantrel-console-demo >/dev/null
+build=build/default
 
 work=$(mktemp -d)
 sim_pid=""
@@ -20,7 +24,7 @@ trap cleanup EXIT
 head -c 18 /dev/urandom | base64 > "$work/password"
 chmod 600 "$work/password"
 
-build/default/hmcsim/vantrel-hmcsim --listen 127.0.0.1:0 --world hmcsim/worlds/example.json \
+"$build/hmcsim/vantrel-hmcsim" --listen 127.0.0.1:0 --world hmcsim/worlds/example.json \
   --user hscroot --password-file "$work/password" --host-key "$work/host_key" \
   > "$work/sim.out" &
 sim_pid=$!
@@ -36,11 +40,36 @@ case "$line" in
   *) echo "hmcsim did not start: $line" >&2; exit 1 ;;
 esac
 port=${address##*:}
-echo "simulated console listening on $address"
+echo "== simulated console listening on $address"
 
 # Trust exactly the simulator's host key.
 echo "[127.0.0.1]:$port $(cut -d' ' -f1,2 "$work/host_key.pub")" > "$work/known_hosts"
+export HMC_HOST=127.0.0.1 HMC_PORT="$port" HMC_USERNAME=hscroot \
+       HMC_PASSWORD="$(cat "$work/password")" HMC_KNOWN_HOSTS_FILE="$work/known_hosts"
 
-HMC_HOST=127.0.0.1 HMC_PORT="$port" HMC_USERNAME=hscroot \
-HMC_PASSWORD="$(cat "$work/password")" HMC_KNOWN_HOSTS_FILE="$work/known_hosts" \
-  build/default/src/vantrel-console-demo
+echo "== console commands through the client library"
+"$build/src/vantrel-console-demo" | head -n 12
+
+terraform_cli=""
+for candidate in terraform tofu; do
+  if command -v "$candidate" >/dev/null 2>&1; then terraform_cli=$candidate; break; fi
+done
+if [ -n "$terraform_cli" ]; then
+  echo "== $terraform_cli with a development override for the built provider"
+  cat > "$work/dev.tfrc" <<RC
+provider_installation {
+  dev_overrides {
+    "registry.terraform.io/vantrel/vantrel" = "$(pwd)/$build/provider"
+  }
+  direct {}
+}
+RC
+  cp examples/provider/main.tf "$work/"
+  (cd "$work" && TF_CLI_CONFIG_FILE="$work/dev.tfrc" "$terraform_cli" validate -no-color 2>&1 | tail -n 3 \
+    && TF_CLI_CONFIG_FILE="$work/dev.tfrc" "$terraform_cli" providers schema -json | head -c 300 && echo " ...")
+else
+  echo "== neither terraform nor tofu is installed: using the project's own protocol client"
+fi
+
+echo "== the provider started, configured and answering over Terraform's plugin protocol"
+"$build/tests/tfclient/vantrel-protocol-demo" "$build/provider/terraform-provider-vantrel"
