@@ -1,5 +1,6 @@
 #include "tfplugin/plugin_server.h"
 
+#include <grpc/grpc.h>
 #include <grpcpp/grpcpp.h>
 #include <grpcpp/health_check_service_interface.h>
 #include <unistd.h>
@@ -62,6 +63,17 @@ Status WriteStdout(const std::string& text) {
   return Ok();
 }
 
+// Keeps the gRPC library initialised for as long as it lives. The last release runs gRPC's
+// clean-up; without this scope that happens wherever the last gRPC object dies, which after a
+// forced stop is one of gRPC's own threads, racing the process's exit.
+class GrpcLibraryScope {
+ public:
+  GrpcLibraryScope() { grpc_init(); }
+  GrpcLibraryScope(const GrpcLibraryScope&) = delete;
+  GrpcLibraryScope& operator=(const GrpcLibraryScope&) = delete;
+  ~GrpcLibraryScope() { grpc_shutdown(); }
+};
+
 // The services next to the provider's; they must outlive the server they are registered with.
 struct SideServices {
   explicit SideServices(const StopWaiter& stop) : controller([&stop] { stop.RequestStop(); }) {}
@@ -84,6 +96,8 @@ Status ServeUntilStopped(const ServeOptions& options, grpc::Service& provider, c
   auto socket = SocketFile::Create(env);
   if (!socket) return std::unexpected(socket.error());
 
+  // Declared before every gRPC object, so that it outlives them all.
+  const GrpcLibraryScope grpc_library;
   SideServices side(**stop);
   grpc::EnableDefaultHealthCheckService(true);
   grpc::ServerBuilder builder;

@@ -5,44 +5,13 @@
 #include <sstream>
 
 #include "tfclient/client_schema_proto.h"
+#include "tfclient/driver_internal.h"
 #include "tfplugin/msgpack_codec.h"
 
 namespace vantrel::tfclient {
-namespace {
-
-template <typename RepeatedDiagnostics>
-std::vector<ReceivedDiagnostic> Received(const RepeatedDiagnostics& diagnostics) {
-  std::vector<ReceivedDiagnostic> received;
-  for (const auto& diagnostic : diagnostics) {
-    ReceivedDiagnostic copy;
-    copy.error = diagnostic.severity() != tfplugin6::Diagnostic::WARNING;
-    copy.summary = diagnostic.summary();
-    copy.detail = diagnostic.detail();
-    for (const auto& step : diagnostic.attribute().steps()) {
-      if (step.has_attribute_name()) copy.path.push_back(step.attribute_name());
-      if (step.has_element_key_string()) copy.path.push_back(step.element_key_string());
-      if (step.has_element_key_int()) copy.path.push_back(std::to_string(step.element_key_int()));
-    }
-    received.push_back(std::move(copy));
-  }
-  return received;
-}
-
-bool HasError(const std::vector<ReceivedDiagnostic>& diagnostics) {
-  for (const auto& diagnostic : diagnostics) {
-    if (diagnostic.error) return true;
-  }
-  return false;
-}
-
-// A gRPC failure becomes what Terraform shows for it.
-TerraformErrors RpcFailed(const char* rpc, const grpc::Status& status) {
-  return {{"Plugin error", std::string("The plugin returned an unexpected error from plugin6.(*GRPCProvider).") +
-                               rpc + ": rpc error: code = " + std::to_string(status.error_code()) +
-                               " desc = " + status.error_message()}};
-}
-
-}  // namespace
+using detail::HasError;
+using detail::Received;
+using detail::RpcFailed;
 
 bool StepResult::Ok() const { return refused.empty() && !HasError(diagnostics); }
 
@@ -57,10 +26,12 @@ std::string StepResult::Describe() const {
 }
 
 Result<std::unique_ptr<TerraformDriver>> TerraformDriver::Start(const std::string& binary_path,
-                                                                const EnvOverrides& env) {
+                                                                const EnvOverrides& env,
+                                                                std::string provider_source) {
   auto plugin = PluginProcess::Start(binary_path, env);
   if (!plugin) return std::unexpected(plugin.error());
   std::unique_ptr<TerraformDriver> driver(new TerraformDriver(std::move(*plugin)));
+  driver->provider_source_ = std::move(provider_source);
 
   grpc::ClientContext context;
   tfplugin6::GetProviderSchema::Response response;
@@ -76,6 +47,7 @@ Result<std::unique_ptr<TerraformDriver>> TerraformDriver::Start(const std::strin
   auto provider = FromProto(response.provider());
   if (!provider) return std::unexpected(Error::Wrap("provider schema", provider.error()));
   driver->provider_schema_ = std::move(*provider);
+  driver->plan_destroy_ = response.server_capabilities().plan_destroy();
   for (const auto& [name, schema] : response.data_source_schemas()) {
     auto converted = FromProto(schema);
     if (!converted) return std::unexpected(Error::Wrap("data source " + name, converted.error()));
@@ -133,7 +105,7 @@ StepResult TerraformDriver::ReadDataSource(const std::string& type_name, const t
   StepResult result;
   const auto schema = data_source_schemas_.find(type_name);
   if (schema == data_source_schemas_.end()) {
-    result.refused = {{"Invalid data source", "The provider " + std::string(kProviderSource) +
+    result.refused = {{"Invalid data source", "The provider " + provider_source_ +
                                                   " does not support data source \"" + type_name +
                                                   "\"."}};
     return result;
@@ -173,11 +145,12 @@ StepResult TerraformDriver::ReadDataSource(const std::string& type_name, const t
                    : tf::DecodeMsgpack(response.state().msgpack(), type);
   if (!state) {
     result.refused = {{"Provider produced invalid object",
-                       "Provider \"" + std::string(kProviderSource) +
+                       "Provider \"" + provider_source_ +
                            "\" produced an invalid value: " + state.error().message()}};
     return result;
   }
-  result.refused = CheckDataSourceResult(Subject{"data." + type_name + ".test"}, schema->second, *state);
+  result.refused = CheckDataSourceResult(Subject{"data." + type_name + ".test", provider_source_},
+                                         schema->second, *state);
   result.value = std::move(*state);
   return result;
 }
