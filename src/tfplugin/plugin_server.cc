@@ -63,9 +63,10 @@ Status WriteStdout(const std::string& text) {
   return Ok();
 }
 
-// Keeps the gRPC library initialised for as long as it lives. The last release runs gRPC's
-// clean-up; without this scope that happens wherever the last gRPC object dies, which after a
-// forced stop is one of gRPC's own threads, racing the process's exit.
+// Keeps the gRPC library initialised for as long as it lives, so that gRPC's clean-up runs
+// here, on the serving thread, once the server is gone. Without it the clean-up runs wherever
+// the last gRPC object happens to die; on one of gRPC's own threads gRPC hands it to a
+// detached thread, which then races the process's exit.
 class GrpcLibraryScope {
  public:
   GrpcLibraryScope() { grpc_init(); }
@@ -83,6 +84,11 @@ struct SideServices {
 };
 
 Status ServeUntilStopped(const ServeOptions& options, grpc::Service& provider, const Env& env) {
+  if (options.debug && options.provider_address.empty()) {
+    return std::unexpected(
+        Error::New("debug mode needs the provider address for "
+                   "TF_REATTACH_PROVIDERS"));
+  }
   if (!options.debug) {
     if (auto status = CheckProtocolVersions(env.GetVariable("PLUGIN_PROTOCOL_VERSIONS")); !status) {
       return status;

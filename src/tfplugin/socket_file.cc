@@ -34,6 +34,11 @@ Result<SocketFile> SocketFile::Create(const Env& env) {
     return std::unexpected(Error::New("cannot resolve the socket directory: " + error.message()));
   }
   std::string name = (dir / "pluginXXXXXX").string();
+  if (name.find_first_of("|\n") != std::string::npos) {
+    return std::unexpected(Error::New("the socket directory " + dir.string() +
+                                      " contains '|' or a line break, which the handshake line "
+                                      "cannot carry; set PLUGIN_UNIX_SOCKET_DIR or TMPDIR"));
+  }
   if (name.size() > kMaxSocketPath) {
     return std::unexpected(Error::New(
         "the unix socket path " + name + " would be longer than " + std::to_string(kMaxSocketPath) +

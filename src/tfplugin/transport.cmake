@@ -29,7 +29,8 @@ target_link_libraries(vantrel_tfplugin_transport
 if(VANTREL_BUILD_TESTS)
   # A tiny provider served through Serve, so that tests see the transport as Terraform does.
   add_executable(tfplugin_transport_test_server
-    ${CMAKE_CURRENT_LIST_DIR}/transport_test_server.cc)
+    ${CMAKE_CURRENT_LIST_DIR}/transport_test_server.cc
+    ${CMAKE_CURRENT_LIST_DIR}/grpc_sanitizer_hooks.cc)
   target_compile_options(tfplugin_transport_test_server PRIVATE ${VANTREL_WARNINGS})
   target_link_libraries(tfplugin_transport_test_server PRIVATE vantrel_tfplugin_transport)
 
@@ -42,6 +43,7 @@ if(VANTREL_BUILD_TESTS)
     ${CMAKE_CURRENT_LIST_DIR}/transport_lifecycle_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/transport_tls_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/transport_test_support.cc
+    ${CMAKE_CURRENT_LIST_DIR}/grpc_sanitizer_hooks.cc
   )
   target_link_libraries(tfplugin_transport_test PRIVATE
     vantrel_tfplugin_transport vantrel_tfclient OpenSSL::Crypto nlohmann_json::nlohmann_json)

@@ -1,5 +1,6 @@
 #include "tfplugin/transport_test_support.h"
 
+#include <grpc/grpc.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,22 @@
 #include "tfclient/child_process.h"
 
 namespace vantrel::tf::testing {
+namespace {
+
+// Keeps gRPC initialised from the first test to the last, so that its clean-up runs once, on
+// the main thread before the process exits, rather than on one of gRPC's threads whenever a
+// test happens to drop the last channel.
+class GrpcLibraryEnvironment final : public ::testing::Environment {
+ public:
+  void SetUp() override { grpc_init(); }
+  void TearDown() override { grpc_shutdown(); }
+};
+
+// Registered before main runs the tests; gtest owns the environment.
+[[maybe_unused]] ::testing::Environment* const kGrpcEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GrpcLibraryEnvironment);
+
+}  // namespace
 
 std::string TestServerPath() { return TRANSPORT_TEST_SERVER; }
 

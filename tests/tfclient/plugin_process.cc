@@ -170,8 +170,17 @@ Result<int> PluginProcess::Shutdown() {
 }
 
 PluginProcess::~PluginProcess() {
+  // Closed as Terraform would, so that the plugin removes its socket; a test that already shut
+  // it down or killed it has nothing left to close.
+  if (controller_ && child_ && !child_->WaitForExit(std::chrono::milliseconds(0))) {
+    static_cast<void>(Shutdown());
+  }
   Disconnect();
   if (child_) static_cast<void>(child_->Kill());
+  // A killed plugin cannot remove its socket; tests leave nothing behind in /tmp.
+  if (handshake_.network == "unix" && !handshake_.address.empty()) {
+    ::unlink(handshake_.address.c_str());
+  }
 }
 
 }  // namespace vantrel::tfclient

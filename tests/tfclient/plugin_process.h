@@ -55,6 +55,8 @@ class PluginProcess {
 
   PluginProcess(const PluginProcess&) = delete;
   PluginProcess& operator=(const PluginProcess&) = delete;
+  // Closes a still running plugin as Shutdown() does (SIGKILL after kExitGrace) and removes
+  // its socket file if the plugin could not.
   ~PluginProcess();
 
   // The provider service over the connection; valid until Shutdown().
