@@ -12,6 +12,7 @@ namespace vantrel::tfclient {
 using detail::HasError;
 using detail::Received;
 using detail::RpcFailed;
+using detail::TakeDiagnostics;
 
 bool StepResult::Ok() const { return refused.empty() && !HasError(diagnostics); }
 
@@ -83,8 +84,7 @@ StepResult TerraformDriver::Configure(const tf::Value& config) {
       result.refused = RpcFailed("ValidateProviderConfig", status);
       return result;
     }
-    result.diagnostics = Received(response.diagnostics());
-    if (HasError(result.diagnostics)) return result;
+    if (TakeDiagnostics(result, response.diagnostics())) return result;
   }
   grpc::ClientContext context;
   tfplugin6::ConfigureProvider::Request request;
@@ -96,8 +96,7 @@ StepResult TerraformDriver::Configure(const tf::Value& config) {
     result.refused = RpcFailed("ConfigureProvider", status);
     return result;
   }
-  auto received = Received(response.diagnostics());
-  result.diagnostics.insert(result.diagnostics.end(), received.begin(), received.end());
+  (void)TakeDiagnostics(result, response.diagnostics());
   return result;
 }
 
@@ -122,8 +121,7 @@ StepResult TerraformDriver::ReadDataSource(const std::string& type_name, const t
       result.refused = RpcFailed("ValidateDataResourceConfig", status);
       return result;
     }
-    result.diagnostics = Received(response.diagnostics());
-    if (HasError(result.diagnostics)) return result;
+    if (TakeDiagnostics(result, response.diagnostics())) return result;
   }
   grpc::ClientContext context;
   tfplugin6::ReadDataSource::Request request;
@@ -135,9 +133,7 @@ StepResult TerraformDriver::ReadDataSource(const std::string& type_name, const t
     result.refused = RpcFailed("ReadDataSource", status);
     return result;
   }
-  auto received = Received(response.diagnostics());
-  result.diagnostics.insert(result.diagnostics.end(), received.begin(), received.end());
-  if (HasError(result.diagnostics)) return result;
+  if (TakeDiagnostics(result, response.diagnostics())) return result;
   // Terraform decodes an unset value as null.
   const auto type = schema->second.ImpliedType();
   auto state = response.state().msgpack().empty()
