@@ -39,6 +39,17 @@ class HMC {
     return client_->Run(command);
   }
 
+  // The console's identity (GetHMCInfo), cached for CacheDuration. The record is shared by
+  // every caller and must not be changed. No console command runs under the cache's lock.
+  [[nodiscard]] Result<std::shared_ptr<const HMCInfo>> Info();
+
+  // The console's version (GetHMCVersion), cached; served from the cache only while the
+  // identity stored by the last Info call is fresh.
+  [[nodiscard]] Result<std::shared_ptr<const HMCVersion>> Version();
+
+  // GetHMCVersionString of the client; not cached.
+  [[nodiscard]] Result<std::string> VersionString() const;
+
   // Drops the cached identity and version and clears every managed-system object's cache.
   // The objects themselves stay, so references handed out earlier remain valid.
   void ClearCache();
