@@ -49,8 +49,18 @@ VirtualFCAdapter parseVirtualFCAdapterString(std::string_view text) {
   if (fields.size() > 2) adapter.RemoteLPARID = parseInt(fields[2]);
   if (fields.size() > 3) adapter.RemoteLPARName = fields[3];
   if (fields.size() > 4) adapter.RemoteSlotNum = parseInt(fields[4]);
-  for (std::size_t i = 5; i < fields.size(); ++i) {
-    if (!fields[i].empty() && fields[i] != "none") adapter.WWPNs.emplace_back(fields[i]);
+  // Consoles print the WWPN pair as one field ("<wwpn1>,<wwpn2>") followed by the required
+  // flag; a slash-separated form gives each WWPN a field of its own. A last field of 0 or 1
+  // after the sixth is that flag in either form: no WWPN is that short.
+  std::size_t wwpn_end = fields.size();
+  if (wwpn_end > 6 && (fields.back() == "0" || fields.back() == "1")) {
+    adapter.IsRequired = fields.back() == "1";
+    --wwpn_end;
+  }
+  for (std::size_t i = 5; i < wwpn_end; ++i) {
+    for (const std::string_view wwpn : splitAll(fields[i], ',')) {
+      if (!wwpn.empty() && wwpn != "none") adapter.WWPNs.emplace_back(wwpn);
+    }
   }
   return adapter;
 }

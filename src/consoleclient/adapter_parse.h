@@ -18,9 +18,11 @@ namespace vantrel::console {
 // (slot/role/remote_id/remote_name/remote_slot/required).
 [[nodiscard]] VirtualSCSIAdapter parseVirtualSCSIAdapterString(std::string_view text);
 
-// One Fibre Channel adapter string from a profile's virtual_fc_adapters
-// (slot/role/remote_id/remote_name/remote_slot/wwpn...); every field from the sixth on
-// that is neither empty nor "none" is taken as a WWPN.
+// One Fibre Channel adapter string from a profile's virtual_fc_adapters, as consoles print
+// it (slot/role/remote_id/remote_name/remote_slot/wwpn1,wwpn2/required) or with the WWPNs
+// in fields of their own (.../remote_slot/wwpn1/wwpn2[/required]). The WWPNs are the items
+// of the fields from the sixth on that are neither empty nor "none"; a last field of 0 or
+// 1 after the sixth is the required flag.
 [[nodiscard]] VirtualFCAdapter parseVirtualFCAdapterString(std::string_view text);
 
 }  // namespace vantrel::console

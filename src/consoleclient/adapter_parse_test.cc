@@ -73,7 +73,8 @@ TEST(ParseVirtualSCSIAdapterStringTest, ReadsFieldsByPosition) {
 }
 
 VirtualFCAdapter fc(std::int64_t slot, std::string role, std::int64_t remote_id,
-                    std::string remote_name, std::int64_t remote_slot, Strings wwpns) {
+                    std::string remote_name, std::int64_t remote_slot, Strings wwpns,
+                    bool required = false) {
   VirtualFCAdapter adapter;
   adapter.SlotNum = slot;
   adapter.ClientOrServer = std::move(role);
@@ -81,10 +82,11 @@ VirtualFCAdapter fc(std::int64_t slot, std::string role, std::int64_t remote_id,
   adapter.RemoteLPARName = std::move(remote_name);
   adapter.RemoteSlotNum = remote_slot;
   adapter.WWPNs = std::move(wwpns);
+  adapter.IsRequired = required;
   return adapter;
 }
 
-TEST(ParseVirtualFCAdapterStringTest, TakesEveryFieldFromTheSixthAsWWPN) {
+TEST(ParseVirtualFCAdapterStringTest, ReadsWWPNsFromTheSixthFieldOnAndTheRequiredFlag) {
   const struct {
     std::string adapter;
     VirtualFCAdapter want;
@@ -92,9 +94,19 @@ TEST(ParseVirtualFCAdapterStringTest, TakesEveryFieldFromTheSixthAsWWPN) {
       {"3/client/1/vios1/30/none", fc(3, "client", 1, "vios1", 30, {})},
       {"3/client/1/vios1/30/c05076000aee0001/c05076000aee0002",
        fc(3, "client", 1, "vios1", 30, {"c05076000aee0001", "c05076000aee0002"})},
-      // The fields are taken as they are, whatever they hold.
+      // The console's own form: the pair in one field, then the required flag.
       {"504/client/2/vio_server1/8/c050760431670010,c050760431670011/1",
-       fc(504, "client", 2, "vio_server1", 8, {"c050760431670010,c050760431670011", "1"})},
+       fc(504, "client", 2, "vio_server1", 8, {"c050760431670010", "c050760431670011"}, true)},
+      {"604/client/3/vio_server2/8/c0507604316700aa,c0507604316700ab/0",
+       fc(604, "client", 3, "vio_server2", 8, {"c0507604316700aa", "c0507604316700ab"})},
+      // A server adapter has no WWPNs; its last field is still the flag, not a WWPN.
+      {"21/server/10/bt11/21//0", fc(21, "server", 10, "bt11", 21, {})},
+      {"22/server/10/bt11/22//1", fc(22, "server", 10, "bt11", 22, {}, true)},
+      // The slash-separated form with the flag after the WWPNs.
+      {"4/client/2//20/c05076000aee0001/c05076000aee0002/1",
+       fc(4, "client", 2, "", 20, {"c05076000aee0001", "c05076000aee0002"}, true)},
+      // Only a last field after the sixth can be the flag.
+      {"5/client/2/vios1/20/1", fc(5, "client", 2, "vios1", 20, {"1"})},
       {"21/server/10/bt11/21//none//x", fc(21, "server", 10, "bt11", 21, {"x"})},
       {"9", fc(9, "", 0, "", 0, {})},
   };

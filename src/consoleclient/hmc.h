@@ -44,7 +44,8 @@ class HMC {
   [[nodiscard]] Result<std::shared_ptr<const HMCInfo>> Info();
 
   // The console's version (GetHMCVersion), cached; served from the cache only while the
-  // identity stored by the last Info call is fresh.
+  // identity stored by the last Info call is cached and fresh, so without a fresh Info
+  // every call asks the console.
   [[nodiscard]] Result<std::shared_ptr<const HMCVersion>> Version();
 
   // GetHMCVersionString of the client; not cached.
@@ -60,6 +61,9 @@ class HMC {
  private:
   friend Result<std::unique_ptr<HMC>> NewHMC(std::shared_ptr<Config> config, const Env& env);
   HMC(std::unique_ptr<Client> client, std::shared_ptr<Config> config, const Env& env);
+
+  // Whether an identity is cached and younger than CacheDuration. Needs infoMutex_.
+  [[nodiscard]] bool IdentityIsFresh() const;
 
   const std::unique_ptr<Client> client_;
   const std::shared_ptr<Config> config_;

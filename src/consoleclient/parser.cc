@@ -243,6 +243,8 @@ std::vector<AttributeMap> parseCSVOutput(std::string_view output,
   AttributeMap::Builder builder;
   std::string scratch;
   forEachTrimmedLine(output, [&](std::string_view line) {
+    // Read as values, the console's "nothing listed" line would become a record.
+    if (line == kNoResultsLine) return;
     std::size_t index = 0;
     forEachCSVValue(line, scratch, [&](std::string_view value) {
       builder.Add(names[index], value);

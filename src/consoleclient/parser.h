@@ -48,8 +48,12 @@ struct KeyValue {
 // value may be double-quoted, and two double quotes stand for one literal quote.
 [[nodiscard]] std::vector<std::string> splitCSVLine(std::string_view line);
 
+// The line a console prints, with exit status 0, instead of a listing that is empty.
+inline constexpr std::string_view kNoResultsLine = "No results were found.";
+
 // One map per non-empty line of field form; `names` are the attributes requested with -F,
-// in the same order. Names without a value on a line are absent from that line's map.
+// in the same order. Names without a value on a line are absent from that line's map, and
+// the console's kNoResultsLine is no line of the listing.
 [[nodiscard]] std::vector<AttributeMap> parseCSVOutput(std::string_view output,
                                                        const std::vector<std::string>& names);
 

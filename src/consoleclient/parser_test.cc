@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::console {
@@ -167,6 +168,11 @@ TEST(ParseAttributesTest, KeepsRepairedTextOfEveryLine) {
                                    Pair("x", kFFFD), Pair("id", "2"), Pair("y", "3")));
 }
 
+TEST(ParseAttributesTest, AttributeReadersFindNothingInConsolesNoResultsLine) {
+  EXPECT_THAT(parseAttributes("No results were found."), IsEmpty());
+  EXPECT_THAT(parseMultipleObjects("No results were found.\n"), IsEmpty());
+}
+
 TEST(ParseMultipleObjectsTest, GivesOneMapPerLineInOrder) {
   const std::string output =
       "name=vios1,lpar_id=1,lpar_env=vioserver,state=Running,"
@@ -267,6 +273,24 @@ TEST(ParseCSVOutputTest, GivesNothingForEmptyOutputOrNoNames) {
   EXPECT_THAT(parseCSVOutput("a,b\n", {}), IsEmpty());
   EXPECT_THAT(parseCSVOutput("a,b\n", {"x", "x"}),
               ElementsAre(UnorderedElementsAre(Pair("x", "b"))));
+}
+
+TEST(ParseCSVOutputTest, ConsolesNoResultsLineIsNoRecord) {
+  const struct {
+    std::string_view output;
+    std::vector<AttributeMap> want;
+  } cases[] = {
+      {"No results were found.", {}},
+      {"  No results were found.\r\n", {}},
+      // Only the exact line: anything else is a value the console printed.
+      {"No results were found", {AttributeMap{{"name", "No results were found"}}}},
+      {"\"No results were found.\"", {AttributeMap{{"name", "No results were found."}}}},
+      {"sys1\nNo results were found.\nsys2",
+       {AttributeMap{{"name", "sys1"}}, AttributeMap{{"name", "sys2"}}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseCSVOutput(c.output, {"name"}), c.want) << c.output;
+  }
 }
 
 TEST(ParseCSVOutputTest, NameRequestedTwiceTakesItsLastValueOnTheLine) {

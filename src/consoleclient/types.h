@@ -45,7 +45,7 @@ struct VirtualFCAdapter {
   std::string RemoteLPARName;
   std::int64_t RemoteSlotNum = 0;
   std::vector<std::string> WWPNs;  // worldwide port names, as printed
-  bool IsRequired = false;         // not recovered from the adapter string
+  bool IsRequired = false;         // false when the adapter string prints no flag
 
   bool operator==(const VirtualFCAdapter&) const = default;
 };
