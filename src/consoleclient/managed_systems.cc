@@ -57,6 +57,30 @@ Result<ManagedSystem> readManagedSystem(const Client& client, std::string_view s
   return managedSystemFromAttributes(attributes);
 }
 
+// The `-a "switch_name=<name>"` attribute list, or why the name cannot stand in it: the
+// console splits the list at commas and reads double quotes, so such a name would change
+// which attributes the command sets.
+Result<std::string> switchNameAttribute(std::string_view switch_name) {
+  if (switch_name.find_first_of(",\"") != std::string_view::npos) {
+    return std::unexpected(Error::New(
+        "switch name holds a comma or a double quote, which the console's attribute list "
+        "cannot carry"));
+  }
+  return fmt::format("-a \"switch_name={}\"", escapeForDoubleQuotes(switch_name));
+}
+
+// Adds (`a`) or removes (`r`) a virtual switch.
+Status changeVirtualSwitch(const Client& client, std::string_view system_name,
+                           std::string_view switch_name, std::string_view operation,
+                           std::string_view failure) {
+  const Result<std::string> attribute = switchNameAttribute(switch_name);
+  if (!attribute) return std::unexpected(Error::Wrap(failure, attribute.error()));
+  return runChange(client,
+                   fmt::format("chhwres -r virtualio -m {} --rsubtype vswitch -o {} {}",
+                               quoteArg(system_name), operation, *attribute),
+                   failure);
+}
+
 }  // namespace
 
 Result<std::vector<ManagedSystem>> ListManagedSystems(const Client& client) {
@@ -167,22 +191,16 @@ Result<std::vector<VirtualSwitch>> GetVirtualSwitches(const Client& client,
 
 Status CreateVirtualSwitch(const Client& client, std::string_view system_name,
                            std::string_view switch_name) {
-  return runChange(client,
-                   fmt::format("chhwres -r virtualio -m {} --rsubtype vswitch -o a "
-                               "-a \"switch_name={}\"",
-                               quoteArg(system_name), escapeForDoubleQuotes(switch_name)),
-                   fmt::format("failed to create virtual switch {} on {}", switch_name,
-                               system_name));
+  return changeVirtualSwitch(
+      client, system_name, switch_name, "a",
+      fmt::format("failed to create virtual switch {} on {}", switch_name, system_name));
 }
 
 Status DeleteVirtualSwitch(const Client& client, std::string_view system_name,
                            std::string_view switch_name) {
-  return runChange(client,
-                   fmt::format("chhwres -r virtualio -m {} --rsubtype vswitch -o r "
-                               "-a \"switch_name={}\"",
-                               quoteArg(system_name), escapeForDoubleQuotes(switch_name)),
-                   fmt::format("failed to delete virtual switch {} on {}", switch_name,
-                               system_name));
+  return changeVirtualSwitch(
+      client, system_name, switch_name, "r",
+      fmt::format("failed to delete virtual switch {} on {}", switch_name, system_name));
 }
 
 Result<ManagedSystemConnection> ValidateManagedSystemConnection(const Client& client,
