@@ -258,9 +258,9 @@ TEST_F(CommandsTest, CommandSubstitutionIsRefusedAndEndsTheLine) {
 }
 
 TEST_F(CommandsTest, UnknownCommandsAreBashsCommandNotFound) {
-  const shell::Outcome outcome = Run("lssyscfg -r sys -F name");
+  const shell::Outcome outcome = Run("last -b");
   EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, "/bin/bash: lssyscfg: command not found\n");
+  EXPECT_EQ(outcome.err, "/bin/bash: last: command not found\n");
   EXPECT_EQ(outcome.status, 127);
 }
 

@@ -98,6 +98,29 @@ std::expected<std::string, std::string> FormatFields(const std::vector<Record>& 
   return out;
 }
 
+std::expected<std::string, std::string> FormatFields(const std::vector<Record>& records,
+                                                     const FieldSelection& selection,
+                                                     const std::vector<std::string>& valid_names) {
+  for (const std::string& name : selection.names) {
+    if (std::ranges::find(valid_names, name) == valid_names.end()) {
+      return std::unexpected(InvalidAttributeMessage(name));
+    }
+  }
+  const std::vector<std::string>& names = selection.names.empty() ? valid_names : selection.names;
+  std::string out;
+  if (selection.header) out += fmt::format("{}\n", fmt::join(names, selection.delimiter));
+  for (const Record& record : records) {
+    std::vector<std::string> values;
+    for (const std::string& name : names) {
+      const std::string* value = FindValue(record, name);
+      const std::string text = value == nullptr ? "null" : *value;
+      values.push_back(QuotedIfNeeded(text, text));
+    }
+    out += fmt::format("{}\n", fmt::join(values, selection.delimiter));
+  }
+  return out;
+}
+
 std::string InvalidAttributeMessage(std::string_view name) {
   return fmt::format(
       "An invalid attribute was entered.  The invalid attribute is {}.  Please correct your "

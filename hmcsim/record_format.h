@@ -40,6 +40,14 @@ struct FieldSelection {
 [[nodiscard]] std::expected<std::string, std::string> FormatFields(
     const std::vector<Record>& records, const FieldSelection& selection);
 
+// The -F form for a command whose valid attribute names are known up front: a name outside
+// `valid_names` gives the invalid-attribute message even when no record is listed, a valid
+// attribute that a record lacks prints "null" (an unassigned slot's lpar_name), and an empty
+// -F list means every valid name, in the given order.
+[[nodiscard]] std::expected<std::string, std::string> FormatFields(
+    const std::vector<Record>& records, const FieldSelection& selection,
+    const std::vector<std::string>& valid_names);
+
 // The console's text for an unknown attribute name in -F (printed on stdout, exit 1).
 [[nodiscard]] std::string InvalidAttributeMessage(std::string_view name);
 

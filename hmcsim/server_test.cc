@@ -87,9 +87,9 @@ TEST_F(ServerTest, PasswordLoginRunsCommands) {
   EXPECT_EQ(result->err, "");
   EXPECT_EQ(result->exit_status, 0);
 
-  result = client->Run("lssyscfg -r sys");
+  result = client->Run("last -b");
   ASSERT_TRUE(result.has_value()) << result.error();
-  EXPECT_EQ(result->err, "/bin/bash: lssyscfg: command not found\n");
+  EXPECT_EQ(result->err, "/bin/bash: last: command not found\n");
   EXPECT_EQ(result->exit_status, 127);
 }
 

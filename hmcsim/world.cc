@@ -1,5 +1,7 @@
 #include "hmcsim/world.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -67,7 +69,201 @@ ConsoleInfo ReadConsole(const Json& in) {
   return console;
 }
 
+// Processing units are hundredths on a real system; rounding keeps 0.1 + 0.2 printable.
+double ProcessingUnits(const Json& object, const char* key, double fallback) {
+  return std::round(object.value(key, fallback) * 100.0) / 100.0;
+}
+
+SystemProcessors ReadProcessors(const Json& in) {
+  SystemProcessors processors;
+  processors.installed_units = ProcessingUnits(in, "installed_units", 0);
+  processors.configurable_units =
+      ProcessingUnits(in, "configurable_units", processors.installed_units);
+  processors.available_units =
+      ProcessingUnits(in, "available_units", processors.configurable_units);
+  processors.min_units_per_virtual_proc =
+      ProcessingUnits(in, "min_units_per_virtual_proc", processors.min_units_per_virtual_proc);
+  processors.max_virtual_procs_per_lpar =
+      in.value("max_virtual_procs_per_lpar", processors.max_virtual_procs_per_lpar);
+  processors.max_shared_proc_pools =
+      in.value("max_shared_proc_pools", processors.max_shared_proc_pools);
+  return processors;
+}
+
+SystemMemory ReadMemory(const Json& in) {
+  SystemMemory memory;
+  memory.installed_mb = in.value("installed_mb", std::int64_t{0});
+  memory.configurable_mb = in.value("configurable_mb", memory.installed_mb);
+  memory.firmware_mb = in.value("firmware_mb", std::int64_t{0});
+  memory.available_mb = in.value("available_mb", memory.configurable_mb - memory.firmware_mb);
+  memory.region_size_mb = in.value("region_size_mb", memory.region_size_mb);
+  memory.huge_page_size_mb = in.value("huge_page_size_mb", memory.huge_page_size_mb);
+  memory.max_mem_pools = in.value("max_mem_pools", memory.max_mem_pools);
+  memory.default_hpt_ratio = in.value("default_hpt_ratio", memory.default_hpt_ratio);
+  if (in.contains("possible_hpt_ratios")) {
+    memory.possible_hpt_ratios = StringList(in, "possible_hpt_ratios");
+  }
+  return memory;
+}
+
+std::optional<PartitionRef> ReadPartitionRef(const Json& in, const char* id_key,
+                                             const char* name_key) {
+  if (!in.contains(id_key)) return std::nullopt;
+  return PartitionRef{.id = in.at(id_key).get<int>(), .name = in.at(name_key).get<std::string>()};
+}
+
+IoSlot ReadSlot(const Json& in) {
+  IoSlot slot;
+  slot.drc_index = in.at("drc_index").get<std::string>();
+  slot.drc_name = in.at("drc_name").get<std::string>();
+  // A slot's location code is its unit's code, the planar and the slot's place on it
+  // (U78D2.001.WZS0A1B-P1-C2); the console also prints the first and the last part alone.
+  const std::size_t unit_end = slot.drc_name.find('-');
+  const std::size_t place_start = slot.drc_name.rfind('-');
+  slot.unit_phys_loc = in.value("unit_phys_loc", slot.drc_name.substr(0, unit_end));
+  slot.phys_loc = in.value("phys_loc", place_start == std::string::npos
+                                           ? std::string()
+                                           : slot.drc_name.substr(place_start + 1));
+  slot.bus_id = in.value("bus_id", 0);
+  slot.description = in.value("description", "Empty slot");
+  slot.feature_codes = StringList(in, "feature_codes");
+  slot.assigned_to = ReadPartitionRef(in, "lpar_id", "lpar_name");
+  slot.pci_vendor_id = in.value("pci_vendor_id", slot.pci_vendor_id);
+  slot.pci_device_id = in.value("pci_device_id", slot.pci_device_id);
+  slot.pci_subs_vendor_id = in.value("pci_subs_vendor_id", slot.pci_subs_vendor_id);
+  slot.pci_subs_device_id = in.value("pci_subs_device_id", slot.pci_subs_device_id);
+  slot.pci_class = in.value("pci_class", slot.pci_class);
+  slot.pci_revision_id = in.value("pci_revision_id", slot.pci_revision_id);
+  return slot;
+}
+
+// Every system has the default switch ETHERNET0; a world file lists it only to change it.
+std::vector<VirtualSwitch> ReadVirtualSwitches(const Json& system) {
+  std::vector<VirtualSwitch> switches;
+  for (const Json& item : system.value("virtual_switches", Json::array())) {
+    const int next_id = switches.empty() ? 0 : switches.back().id + 1;
+    VirtualSwitch virtual_switch{.id = item.value("id", next_id),
+                                 .name = item.at("name").get<std::string>(),
+                                 .mode = item.value("mode", "VEB"),
+                                 .vlan_ids = item.value("vlan_ids", std::vector<int>{}),
+                                 .is_default = false};
+    virtual_switch.is_default = virtual_switch.name == "ETHERNET0";
+    switches.push_back(std::move(virtual_switch));
+  }
+  const bool has_default = std::ranges::any_of(
+      switches, [](const VirtualSwitch& s) { return s.is_default; });
+  if (!has_default) {
+    switches.insert(switches.begin(), VirtualSwitch{.id = 0,
+                                                    .name = "ETHERNET0",
+                                                    .mode = "VEB",
+                                                    .vlan_ids = {1},
+                                                    .is_default = true});
+  }
+  return switches;
+}
+
+std::expected<ManagedSystem, std::string> ReadManagedSystem(const Json& in) {
+  ManagedSystem system;
+  system.name = in.at("name").get<std::string>();
+  system.type_model = in.at("type_model").get<std::string>();
+  system.serial_num = in.at("serial_num").get<std::string>();
+  system.ipaddr = in.value("ipaddr", "");
+  system.state = in.value("state", system.state);
+  system.detailed_state = in.value("detailed_state", system.detailed_state);
+  system.power_off_policy = in.value("power_off_policy", system.power_off_policy);
+  system.max_lpars = in.value("max_lpars", system.max_lpars);
+  system.service_partition =
+      ReadPartitionRef(in, "service_lpar_id", "service_lpar_name");
+  system.capabilities = DefaultCapabilities();
+  const Json capabilities = in.value("capabilities", Json::object());
+  for (const auto& [name, value] : capabilities.items()) {
+    auto known = std::ranges::find(system.capabilities, name,
+                                   &std::pair<std::string, std::string>::first);
+    if (known == system.capabilities.end()) {
+      return std::unexpected(
+          fmt::format("managed system {}: unknown capability {}", system.name, name));
+    }
+    known->second = value.is_string() ? value.get<std::string>() : std::to_string(value.get<int>());
+  }
+  system.sys_type = in.value("sys_type", "");
+  system.secondary_ipaddr = in.value("secondary_ipaddr", "");
+  system.rmc_ipaddr = in.value("rmc_ipaddr", "");
+  system.processors = ReadProcessors(in.value("processors", Json::object()));
+  system.memory = ReadMemory(in.value("memory", Json::object()));
+  const Json virtual_io = in.value("virtual_io", Json::object());
+  system.virtual_io.mac_prefix = virtual_io.value("mac_prefix", "");
+  system.virtual_io.max_vlans_per_port =
+      virtual_io.value("max_vlans_per_port", system.virtual_io.max_vlans_per_port);
+  for (const Json& slot : in.value("io_slots", Json::array())) {
+    system.io_slots.push_back(ReadSlot(slot));
+  }
+  system.virtual_switches = ReadVirtualSwitches(in);
+  return system;
+}
+
+// The system that `-m` names in `systems`, or null. Names win over the MTMS form, as on
+// the console, where the MTMS form exists for systems whose names clash.
+template <typename Systems>
+auto FindSystem(Systems& systems, std::string_view name) -> decltype(&systems.front()) {
+  for (auto& system : systems) {
+    if (system.name == name) return &system;
+  }
+  for (auto& system : systems) {
+    if (system.Mtms() == name) return &system;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& DefaultCapabilities() {
+  static const std::vector<std::pair<std::string, std::string>> kCapabilities = {
+      {"active_lpar_mobility_capable", "1"},
+      {"inactive_lpar_mobility_capable", "1"},
+      {"active_lpar_share_idle_procs_capable", "1"},
+      {"active_mem_expansion_capable", "1"},
+      {"hardware_active_mem_expansion_capable", "1"},
+      {"active_mem_sharing_capable", "1"},
+      {"addr_broadcast_perf_policy_capable", "0"},
+      {"bsr_capable", "0"},
+      {"cod_mem_capable", "1"},
+      {"cod_proc_capable", "1"},
+      {"dynamic_platform_optimization_capable", "1"},
+      {"electronic_err_reporting_capable", "1"},
+      {"firmware_power_saver_capable", "1"},
+      {"hardware_power_saver_capable", "1"},
+      {"hardware_discovery_capable", "0"},
+      {"hca_capable", "0"},
+      {"huge_page_mem_capable", "1"},
+      {"lhea_capable", "0"},
+      {"lpar_avail_priority_capable", "1"},
+      {"lpar_proc_compat_mode_capable", "1"},
+      {"lpar_remote_restart_capable", "1"},
+      {"powervm_lpar_remote_restart_capable", "1"},
+      {"lpar_suspend_capable", "1"},
+      {"micro_lpar_capable", "1"},
+      {"os400_capable", "1"},
+      {"5250_application_capable", "0"},
+      {"redundant_err_path_reporting_capable", "0"},
+      {"shared_eth_failover_capable", "1"},
+      {"sni_msg_passing_capable", "0"},
+      {"sp_failover_capable", "0"},
+      {"vet_activation_capable", "1"},
+      {"virtual_fc_capable", "1"},
+      {"virtual_io_server_capable", "1"},
+      {"virtual_switch_capable", "1"},
+      {"vsn_phase2_capable", "1"},
+      {"vsi_on_veth_capable", "1"},
+  };
+  return kCapabilities;
+}
+
+std::optional<std::string> ManagedSystem::Capability(std::string_view wanted) const {
+  for (const auto& [capability, value] : capabilities) {
+    if (capability == wanted) return value;
+  }
+  return std::nullopt;
+}
 
 std::expected<WorldData, std::string> ParseWorld(std::string_view json_text) {
   try {
@@ -81,10 +277,9 @@ std::expected<WorldData, std::string> ParseWorld(std::string_view json_text) {
       world.console.clock.fixed_time = *fixed;
     }
     for (const Json& item : root.value("managed_systems", Json::array())) {
-      world.managed_systems.push_back({.name = item.at("name").get<std::string>(),
-                                       .type_model = item.at("type_model").get<std::string>(),
-                                       .serial_num = item.at("serial_num").get<std::string>(),
-                                       .state = item.value("state", "Operating")});
+      auto system = ReadManagedSystem(item);
+      if (!system) return std::unexpected("world: " + system.error());
+      world.managed_systems.push_back(std::move(*system));
     }
     return world;
   } catch (const Json::exception& error) {
@@ -103,6 +298,27 @@ ConsoleInfo World::Console() const {
 std::vector<ManagedSystem> World::ManagedSystems() const {
   const std::scoped_lock lock(mutex_);
   return data_.managed_systems;
+}
+
+std::optional<ManagedSystem> World::FindManagedSystem(std::string_view name) const {
+  const std::scoped_lock lock(mutex_);
+  const ManagedSystem* system = FindSystem(data_.managed_systems, name);
+  if (system == nullptr) return std::nullopt;
+  return *system;
+}
+
+std::expected<void, World::ChangeRefused> World::ChangeManagedSystem(std::string_view name,
+                                                                     const SystemChange& change) {
+  const std::scoped_lock lock(mutex_);
+  ManagedSystem* system = FindSystem(data_.managed_systems, name);
+  if (system == nullptr) return std::unexpected(ChangeRefused{.no_such_system = true, .message = ""});
+  // The change works on a copy, so a refused change leaves nothing half done.
+  ManagedSystem changed = *system;
+  if (auto done = change(changed); !done) {
+    return std::unexpected(ChangeRefused{.no_such_system = false, .message = done.error()});
+  }
+  *system = std::move(changed);
+  return {};
 }
 
 std::chrono::system_clock::time_point World::Now() const {

@@ -5,11 +5,14 @@
 // Loaded once from JSON; afterwards only commands change it, under the world's lock.
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <expected>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantrel::hmcsim {
@@ -55,13 +58,107 @@ struct ConsoleInfo {
   double idle_seconds = 0;
 };
 
-// A managed system (a Power server). Partitions, profiles and adapters come later.
+// A partition as other objects refer to it (an I/O slot's owner, the service partition).
+// Partitions themselves live in their own list once the world holds them; a reference keeps
+// both the id and the name because the console prints both.
+struct PartitionRef {
+  int id = 0;
+  std::string name;
+};
+
+// Processor figures of a whole system, in processing units.
+struct SystemProcessors {
+  double installed_units = 0;
+  double configurable_units = 0;
+  double available_units = 0;  // not assigned to any partition
+  double min_units_per_virtual_proc = 0.05;
+  int max_virtual_procs_per_lpar = 64;
+  int max_shared_proc_pools = 64;
+};
+
+// Memory figures of a whole system, in MB.
+struct SystemMemory {
+  std::int64_t installed_mb = 0;
+  std::int64_t configurable_mb = 0;
+  std::int64_t available_mb = 0;  // not assigned to any partition nor to the firmware
+  std::int64_t firmware_mb = 0;   // what the hypervisor itself uses
+  std::int64_t region_size_mb = 256;
+  std::int64_t huge_page_size_mb = 16384;
+  int max_mem_pools = 1;
+  std::string default_hpt_ratio = "1:128";
+  std::vector<std::string> possible_hpt_ratios = {"1:32", "1:64", "1:128", "1:256", "1:512"};
+};
+
+// System-wide virtual I/O settings.
+struct SystemVirtualIo {
+  std::string mac_prefix;  // the prefix of the virtual Ethernet MACs the system hands out
+  int max_vlans_per_port = 20;
+};
+
+// One physical I/O slot and what sits in it.
+struct IoSlot {
+  std::string drc_index;  // hexadecimal DRC index, e.g. 21010002
+  std::string drc_name;   // full location code, unit_phys_loc-phys_loc
+  std::string unit_phys_loc;
+  std::string phys_loc;
+  int bus_id = 0;
+  std::string description;
+  std::vector<std::string> feature_codes;  // empty prints "none"
+  std::optional<PartitionRef> assigned_to;  // nullopt: the slot is free
+  std::string pci_vendor_id = "FFFF";
+  std::string pci_device_id = "FFFF";
+  std::string pci_subs_vendor_id = "FFFF";
+  std::string pci_subs_device_id = "FFFF";
+  std::string pci_class = "FFFF";
+  std::string pci_revision_id = "FF";
+};
+
+// A virtual Ethernet switch of the hypervisor.
+struct VirtualSwitch {
+  int id = 0;
+  std::string name;
+  std::string mode = "VEB";  // VEB or VEPA
+  std::vector<int> vlan_ids;
+  bool is_default = false;  // the switch partitions use unless told otherwise (ETHERNET0)
+};
+
+// A managed system (a Power server): identity, state, resources and hypervisor settings.
+// Partitions and their profiles come later, as a list of their own in each system.
 struct ManagedSystem {
   std::string name;
   std::string type_model;
   std::string serial_num;
-  std::string state;
+  std::string ipaddr;  // the service processor's address
+  std::string state = "Operating";
+  std::string detailed_state = "None";
+  int power_off_policy = 1;
+  int max_lpars = 40;
+  std::optional<PartitionRef> service_partition;
+  // Capability flags by name ("active_lpar_mobility_capable" -> "1"); the world file only
+  // lists the ones that differ from the defaults.
+  std::vector<std::pair<std::string, std::string>> capabilities;
+  // Our client also asks for these of a system; see lssyscfg.cc.
+  std::string sys_type;
+  std::string secondary_ipaddr;
+  std::string rmc_ipaddr;
+
+  SystemProcessors processors;
+  SystemMemory memory;
+  SystemVirtualIo virtual_io;
+  std::vector<IoSlot> io_slots;
+  std::vector<VirtualSwitch> virtual_switches;
+
+  // "tttt-mmm*sssssss", the second name -m accepts.
+  [[nodiscard]] std::string Mtms() const { return type_model + "*" + serial_num; }
+  // Powered off or unreachable: most of what the system would report is unavailable.
+  [[nodiscard]] bool IsDown() const { return state == "Power Off" || state == "No Connection"; }
+  // The capability's value ("0", "1"), or nullopt for a name the system does not have.
+  [[nodiscard]] std::optional<std::string> Capability(std::string_view wanted) const;
 };
+
+// The capability flags a system reports, in the console's order, with the values a current
+// POWER9 or POWER10 server reports.
+[[nodiscard]] const std::vector<std::pair<std::string, std::string>>& DefaultCapabilities();
 
 // The whole simulated estate.
 struct WorldData {
@@ -82,6 +179,20 @@ class World {
   [[nodiscard]] ConsoleInfo Console() const;
   // A copy of the managed systems, in the world file's order.
   [[nodiscard]] std::vector<ManagedSystem> ManagedSystems() const;
+  // A copy of the system that `-m` names: its name, or its "tttt-mmm*sssssss" form.
+  [[nodiscard]] std::optional<ManagedSystem> FindManagedSystem(std::string_view name) const;
+
+  // Why a change to a managed system did not happen.
+  struct ChangeRefused {
+    bool no_such_system = false;
+    std::string message;  // the change's own reason, when the system exists
+  };
+  // A change to one system: checks and changes it in one step, or says why not.
+  using SystemChange = std::function<std::expected<void, std::string>(ManagedSystem& system)>;
+  // Runs `change` on the system that `-m` names, under the world's lock, so that concurrent
+  // commands see either all of a change or none of it.
+  [[nodiscard]] std::expected<void, ChangeRefused> ChangeManagedSystem(
+      std::string_view name, const SystemChange& change);
 
   // The console's current time: the fixed time when one is set, else the real clock.
   [[nodiscard]] std::chrono::system_clock::time_point Now() const;

@@ -6,6 +6,10 @@ CommandRegistry StandardCommands() {
   CommandRegistry registry;
   AddBashBuiltins(registry);
   AddConsoleInfoCommands(registry);
+  AddLssyscfg(registry);
+  AddLshwres(registry);
+  AddChsysstate(registry);
+  AddChhwres(registry);
   AddSystemTools(registry);
   AddGrep(registry);
   AddTextFilters(registry);

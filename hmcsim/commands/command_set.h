@@ -12,6 +12,14 @@ namespace vantrel::hmcsim::commands {
 void AddBashBuiltins(CommandRegistry& registry);
 // lshmc.
 void AddConsoleInfoCommands(CommandRegistry& registry);
+// lssyscfg (managed systems).
+void AddLssyscfg(CommandRegistry& registry);
+// lshwres (a system's processors, memory, virtual I/O, slots and virtual switches).
+void AddLshwres(CommandRegistry& registry);
+// chsysstate (a system's power state).
+void AddChsysstate(CommandRegistry& registry);
+// chhwres (a system's virtual switches).
+void AddChhwres(CommandRegistry& registry);
 // date and cat.
 void AddSystemTools(CommandRegistry& registry);
 // grep.

@@ -104,6 +104,9 @@ HMCInfo parseHMCInfoFromOutput(std::string_view output) {
   info.Name = attributes.Get("name");
   if (info.Name.empty()) info.Name = attributes.Get("description");
   info.Hostname = attributes.Get("hostname");
+  // A real console's `lshmc -n` prints neither "name" nor "description"; its host name is
+  // the name it goes by.
+  if (info.Name.empty()) info.Name = info.Hostname;
   info.IPAddress = primaryAddress(attributes.Get("ipaddr"));
   info.SerialNumber = attributes.Get("serial_num");
   info.MTMS = attributes.Get("type_model_serial_num");

@@ -84,6 +84,8 @@ TEST(ParseHMCInfoTest, FillsIdentityFieldsFromTheirAttributes) {
 
   EXPECT_EQ(parseHMCInfoFromOutput("name=,description=Console 2").Name, "Console 2");
   EXPECT_EQ(parseHMCInfoFromOutput("description=Console 2").Name, "Console 2");
+  // As a real console prints it: the host name is all there is.
+  EXPECT_EQ(parseHMCInfoFromOutput("hostname=hmc1,domain=example.com").Name, "hmc1");
 }
 
 TEST(ParseHMCVpdTest, ReadsTypeModelAndSerialFromTheQuotedValue) {

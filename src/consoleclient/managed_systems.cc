@@ -132,7 +132,7 @@ Status PowerOffSystemImmediate(const Client& client, std::string_view system_nam
 }
 
 Status RestartSystem(const Client& client, std::string_view system_name) {
-  return changeSystemState(client, system_name, "off --restart",
+  return changeSystemState(client, system_name, "off --immed --restart",
                            fmt::format("failed to restart system {}", system_name));
 }
 

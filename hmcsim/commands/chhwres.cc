@@ -1,0 +1,143 @@
+// chhwres -r virtualio --rsubtype vswitch: adds and removes a managed system's virtual
+// switches. Slots and adapters of partitions come with the partitions of the world.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "hmcsim/commands/command_set.h"
+#include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/record_format.h"
+
+namespace vantrel::hmcsim::commands {
+namespace {
+
+using shell::Outcome;
+
+constexpr std::string_view kUsage =
+    "Usage: chhwres -r virtualio -m managed-system -o {a | r} --rsubtype vswitch\n"
+    "               --vswitch virtual-switch [-a \"attributes\"] [--help]\n"
+    "       chhwres -r {io | virtualio | mem | proc} -m managed-system -o operation\n"
+    "               {-p partition-name | --id partition-ID} [-a \"attributes\"]\n";
+
+const HmcOptionSpec kSpec = {
+    .usage = kUsage,
+    .valued = {"-r", "-m", "-o", "--rsubtype", "--vswitch", "-a", "-p", "--id", "-s", "-l",
+               "-w", "-d"},
+    .flags = {"--force"},
+    .field_list = false};
+
+// A switch as the command line describes it.
+struct SwitchRequest {
+  std::string name;
+  std::string mode = "VEB";
+};
+
+// Reads the switch from --vswitch (the console's own form) and -a "switch_name=NAME" (how
+// our client names it), with an optional switch_mode in -a.
+std::expected<SwitchRequest, Outcome> ReadSwitchRequest(const HmcArguments& arguments) {
+  SwitchRequest request;
+  std::optional<std::string> named_in_attributes;
+  if (const auto attributes = arguments.Value("-a")) {
+    std::string_view rest = *attributes;
+    while (!rest.empty()) {
+      const std::size_t comma = rest.find(',');
+      const std::string_view pair = rest.substr(0, comma);
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      const std::size_t equals = pair.find('=');
+      const std::string_view attribute = pair.substr(0, equals);
+      const std::string value =
+          equals == std::string_view::npos ? "" : std::string(pair.substr(equals + 1));
+      if (attribute == "switch_name") {
+        named_in_attributes = value;
+      } else if (attribute == "switch_mode" && (value == "VEB" || value == "VEPA")) {
+        request.mode = value;
+      } else {
+        return std::unexpected(ConsoleError(InvalidAttributeMessage(attribute)));
+      }
+    }
+  }
+  const auto vswitch = arguments.Value("--vswitch");
+  if (vswitch && named_in_attributes) {
+    return std::unexpected(UsageError(
+        "The --vswitch option and the switch_name attribute cannot both be specified.",
+        kUsage));
+  }
+  request.name = vswitch.value_or(named_in_attributes.value_or(""));
+  if (request.name.empty()) {
+    return std::unexpected(UsageError("A required option is missing: --vswitch", kUsage));
+  }
+  return request;
+}
+
+std::expected<void, std::string> AddSwitch(ManagedSystem& system, const SwitchRequest& request) {
+  auto& switches = system.virtual_switches;
+  if (std::ranges::any_of(switches, [&](const VirtualSwitch& s) { return s.name == request.name; })) {
+    return std::unexpected(fmt::format(
+        "HSCL3E02 The virtual switch {} already exists on managed system {}.", request.name,
+        system.name));
+  }
+  int next_id = 0;
+  for (const VirtualSwitch& s : switches) next_id = std::max(next_id, s.id + 1);
+  switches.push_back({.id = next_id,
+                      .name = request.name,
+                      .mode = request.mode,
+                      .vlan_ids = {},
+                      .is_default = false});
+  return {};
+}
+
+std::expected<void, std::string> RemoveSwitch(ManagedSystem& system, const std::string& name) {
+  auto& switches = system.virtual_switches;
+  const auto found =
+      std::ranges::find_if(switches, [&](const VirtualSwitch& s) { return s.name == name; });
+  if (found == switches.end()) {
+    return std::unexpected(fmt::format(
+        "HSCL3E03 The virtual switch {} was not found on managed system {}.", name,
+        system.name));
+  }
+  if (found->is_default) {
+    return std::unexpected(
+        fmt::format("HSCL3E04 The default virtual switch {} cannot be removed.", name));
+  }
+  switches.erase(found);
+  return {};
+}
+
+Outcome ChangeSwitches(const CommandContext& context, const HmcArguments& arguments) {
+  const auto name = arguments.Value("-m");
+  if (!name) return UsageError("A required option is missing: -m", kUsage);
+  const auto operation = arguments.Value("-o");
+  if (!operation) return UsageError("A required option is missing: -o", kUsage);
+  if (*operation != "a" && *operation != "r") {
+    return UsageError(fmt::format("An invalid operation was entered: {}", *operation), kUsage);
+  }
+  auto request = ReadSwitchRequest(arguments);
+  if (!request) return request.error();
+
+  auto changed = context.world.ChangeManagedSystem(*name, [&](ManagedSystem& system) {
+    return *operation == "a" ? AddSwitch(system, *request) : RemoveSwitch(system, request->name);
+  });
+  if (!changed && changed.error().no_such_system) return UnknownSystem(*name);
+  if (!changed) return ConsoleError(changed.error().message);
+  return Done();
+}
+
+Outcome Chhwres(const CommandContext& context) {
+  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  if (!arguments) return arguments.error();
+  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  const auto resource = arguments->Value("-r");
+  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  const auto subtype = arguments->Value("--rsubtype");
+  if (*resource == "virtualio" && subtype == "vswitch") return ChangeSwitches(context, *arguments);
+  return NotSimulated(fmt::format("chhwres -r {} --rsubtype {}", *resource, subtype.value_or("")));
+}
+
+}  // namespace
+
+void AddChhwres(CommandRegistry& registry) { registry.Add("chhwres", Chhwres); }
+
+}  // namespace vantrel::hmcsim::commands
