@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main job: builds the provider and the simulated console, starts the console with the
-# example world on a free loopback port, and serves the provider against it. With Terraform
-# or OpenTofu on PATH the example configuration runs through it (with a development override
-# pointing at the built provider); the project's own protocol client then starts the provider
-# as Terraform does, configures it against the console and shows what it answers.
+# example world on a free loopback port, and reads it through the provider: the console, all
+# managed systems and each system by name (examples/main/main.tf). With Terraform or OpenTofu
+# on PATH that configuration is applied through it, with a development override pointing at
+# the built provider, and its outputs shown; otherwise the project's own protocol client
+# starts the provider as Terraform does, makes the same reads and prints what came back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,7 +56,7 @@ for candidate in terraform tofu; do
   if command -v "$candidate" >/dev/null 2>&1; then terraform_cli=$candidate; break; fi
 done
 if [ -n "$terraform_cli" ]; then
-  echo "== $terraform_cli with a development override for the built provider"
+  echo "== $terraform_cli applies examples/main (data sources only) with the built provider"
   cat > "$work/dev.tfrc" <<RC
 provider_installation {
   dev_overrides {
@@ -64,12 +65,20 @@ provider_installation {
   direct {}
 }
 RC
-  cp examples/provider/main.tf "$work/"
-  (cd "$work" && TF_CLI_CONFIG_FILE="$work/dev.tfrc" "$terraform_cli" validate -no-color 2>&1 | tail -n 3 \
-    && TF_CLI_CONFIG_FILE="$work/dev.tfrc" "$terraform_cli" providers schema -json | head -c 300 && echo " ...")
+  mkdir "$work/main"
+  cp examples/main/main.tf "$work/main/"
+  # With a development override no `init` is needed; nothing is downloaded.
+  export TF_CLI_CONFIG_FILE="$work/dev.tfrc" TF_IN_AUTOMATION=1 CHECKPOINT_DISABLE=1
+  if ! (cd "$work/main" && "$terraform_cli" apply -auto-approve -input=false -no-color) \
+      > "$work/apply.log" 2>&1; then
+    cat "$work/apply.log" >&2
+    exit 1
+  fi
+  grep -E "Read complete|Apply complete" "$work/apply.log" || true
+  echo "== outputs"
+  (cd "$work/main" && "$terraform_cli" output -no-color)
 else
-  echo "== neither terraform nor tofu is installed: using the project's own protocol client"
+  echo "== neither terraform nor tofu is installed: the same reads through the project's own"
+  echo "   protocol client, which starts and configures the provider as Terraform does"
+  "$build/tests/tfclient/vantrel-protocol-demo" "$build/provider/terraform-provider-vantrel"
 fi
-
-echo "== the provider started, configured and answering over Terraform's plugin protocol"
-"$build/tests/tfclient/vantrel-protocol-demo" "$build/provider/terraform-provider-vantrel"

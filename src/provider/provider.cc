@@ -1,5 +1,8 @@
 #include "provider/provider.h"
 
+#include "datasource/hmc_data_source.h"
+#include "datasource/managed_system_data_source.h"
+#include "datasource/managed_systems_data_source.h"
 #include "provider/configure.h"
 #include "provider/data.h"
 
@@ -62,9 +65,14 @@ tf::ProviderData consoleProvider::Configure(const tf::ConfigureRequest& request,
   return tf::ProviderData::Of(std::move(*connected), kDataTypeName);
 }
 
-// The data sources and resources arrive with the issues that build them; the lists keep
-// the order in which the provider offers them.
-std::vector<tf::DataSourceFactory> consoleProvider::DataSources() const { return {}; }
+// The lists keep the order in which the provider offers its types.
+std::vector<tf::DataSourceFactory> consoleProvider::DataSources() const {
+  return {
+      datasource::NewHMCDataSource,
+      datasource::NewManagedSystemDataSource,
+      datasource::NewManagedSystemsDataSource,
+  };
+}
 
 std::vector<tf::ResourceFactory> consoleProvider::Resources() const { return {}; }
 
