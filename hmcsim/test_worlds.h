@@ -1,7 +1,7 @@
 #ifndef VANTREL_HMCSIM_TEST_WORLDS_H_
 #define VANTREL_HMCSIM_TEST_WORLDS_H_
 
-// Worlds for tests: the example file, and a small one with a frozen clock.
+// Worlds for tests: the example file, and small ones with a frozen clock.
 
 #include <fstream>
 #include <sstream>
@@ -69,6 +69,83 @@ inline constexpr const char* kSystemsWorldJson = R"json({
                           {"name": "VSW_BACKUP", "mode": "VEPA"}]},
     {"name": "sys2", "type_model": "9105-42A", "serial_num": "7812345", "ipaddr": "10.1.2.22",
      "state": "Power Off"}
+  ]
+})json";
+
+// The frozen console with one system of four partitions, every output known to the byte:
+// - vios1 (ID 1), a running Virtual I/O Server serving "db 01" a SCSI and a Fibre Channel
+//   adapter, with a trunk Ethernet adapter carrying VLANs 100 and 200;
+// - "db 01" (ID 2, a name with a blank), running AIX, owning the physical slot, with the
+//   client ends, a VLAN list and a WWPN pair in its profile "db normal";
+// - a\b$c`d e (ID 3), a name the shell must pass literally, not activated, no profile;
+// - ibmi (ID 4), IBM i with dedicated processors in Open Firmware, every slot below its
+//   max_virtual_slots of 4 taken;
+// and an empty running system sys2.
+inline constexpr const char* kPartitionsWorldJson = R"json({
+  "console": {
+    "hostname": "hmc9",
+    "serial_num": "ABC1234",
+    "type_model": "7063-CR1",
+    "version": {"version": "9", "release": "1", "service_pack": "941",
+                "build_level": "2004200914", "base_version": "V9R1"},
+    "clock": {"time_zone": "UTC", "fixed_time": "2024-05-01T08:03:04Z"}
+  },
+  "managed_systems": [
+    {"name": "sys1", "type_model": "9009-22A", "serial_num": "78C3200",
+     "service_lpar_id": 1, "service_lpar_name": "vios1",
+     "virtual_io": {"mac_prefix": "0x8a5e12"},
+     "io_slots": [
+       {"drc_index": "21010010", "drc_name": "U78D2.001.WZS0A1B-P1-C2", "lpar_id": 2,
+        "lpar_name": "db 01"},
+       {"drc_index": "21010013", "drc_name": "U78D2.001.WZS0A1B-P1-C5"}
+     ],
+     "partitions": [
+       {"name": "vios1", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
+        "os_version": "VIOS 3.1.4.21", "rmc_ipaddr": "10.1.2.31",
+        "profiles": [{"name": "default",
+                      "memory": {"min_mb": 2048, "desired_mb": 4096, "max_mb": 8192},
+                      "processors": {"min_proc_units": 0.5, "desired_proc_units": 1,
+                                     "max_proc_units": 2, "desired_procs": 2},
+                      "max_virtual_slots": 200, "conn_monitoring": true,
+                      "virtual_adapters": {
+                        "eth": [{"slot": 2, "ieee": true, "port_vlan_id": 1,
+                                 "addl_vlan_ids": [100, 200], "trunk_priority": 1,
+                                 "required": true}],
+                        "scsi": [{"slot": 11, "adapter_type": "server",
+                                  "remote_lpar_name": "db 01", "remote_slot": 3},
+                                 {"slot": 12, "adapter_type": "server"}],
+                        "fc": [{"slot": 21, "adapter_type": "server",
+                                "remote_lpar_name": "db 01", "remote_slot": 4}]}}]},
+       {"name": "db 01", "lpar_id": 2, "state": "Running",
+        "os_version": "AIX 7.3 7300-02-01-2345", "rmc_ipaddr": "10.1.2.41",
+        "sync_curr_profile": true,
+        "profiles": [{"name": "db normal",
+                      "memory": {"min_mb": 4096, "desired_mb": 16384, "max_mb": 32768},
+                      "processors": {"min_proc_units": 0.2, "desired_proc_units": 1.5,
+                                     "max_proc_units": 4, "min_procs": 1,
+                                     "desired_procs": 2, "max_procs": 4,
+                                     "sharing_mode": "cap", "uncap_weight": 0},
+                      "max_virtual_slots": 20, "auto_start": true,
+                      "virtual_adapters": {
+                        "eth": [{"slot": 2, "ieee": true, "port_vlan_id": 1,
+                                 "addl_vlan_ids": [3, 4, 5], "required": true}],
+                        "scsi": [{"slot": 3, "remote_lpar_id": 1, "remote_slot": 11,
+                                  "required": true}],
+                        "fc": [{"slot": 4, "remote_lpar_name": "vios1", "remote_slot": 21,
+                                "wwpns": ["c050760431670010", "c050760431670011"],
+                                "required": true}]}},
+                     {"name": "db small", "max_virtual_slots": 20}]},
+       {"name": "a\\b$c`d e", "lpar_id": 3},
+       {"name": "ibmi", "lpar_id": 4, "lpar_env": "os400", "state": "Open Firmware",
+        "max_virtual_slots": 4,
+        "profiles": [{"name": "default", "max_virtual_slots": 4,
+                      "memory": {"min_mb": 8192, "desired_mb": 16384, "max_mb": 32768},
+                      "processors": {"proc_mode": "ded", "min_procs": 1, "desired_procs": 2,
+                                     "max_procs": 4},
+                      "virtual_adapters": {"eth": [{"slot": 2, "port_vlan_id": 100}],
+                                           "vnic": [{"slot": 3, "port_vlan_id": 300}]}}]}
+     ]},
+    {"name": "sys2", "type_model": "9105-42A", "serial_num": "7812345"}
   ]
 })json";
 

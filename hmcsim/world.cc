@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "hmcsim/partition_reader.h"
+
 namespace vantrel::hmcsim {
 namespace {
 
@@ -198,6 +200,12 @@ std::expected<ManagedSystem, std::string> ReadManagedSystem(const Json& in) {
     system.io_slots.push_back(ReadSlot(slot));
   }
   system.virtual_switches = ReadVirtualSwitches(in);
+  auto partitions = ReadPartitions(in, system);
+  if (!partitions) return std::unexpected(partitions.error());
+  system.partitions = std::move(*partitions);
+  if (auto checked = CheckPartitionReferences(system); !checked) {
+    return std::unexpected(checked.error());
+  }
   return system;
 }
 

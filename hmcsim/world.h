@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "hmcsim/partition.h"
+
 namespace vantrel::hmcsim {
 
 // One network interface of the console.
@@ -59,8 +61,8 @@ struct ConsoleInfo {
 };
 
 // A partition as other objects refer to it (an I/O slot's owner, the service partition).
-// Partitions themselves live in their own list once the world holds them; a reference keeps
-// both the id and the name because the console prints both.
+// It keeps both the id and the name because the console prints both; when the system lists
+// its partitions, both must name one of them.
 struct PartitionRef {
   int id = 0;
   std::string name;
@@ -122,8 +124,8 @@ struct VirtualSwitch {
   bool is_default = false;  // the switch partitions use unless told otherwise (ETHERNET0)
 };
 
-// A managed system (a Power server): identity, state, resources and hypervisor settings.
-// Partitions and their profiles come later, as a list of their own in each system.
+// A managed system (a Power server): identity, state, resources, hypervisor settings and
+// its partitions with their profiles.
 struct ManagedSystem {
   std::string name;
   std::string type_model;
@@ -147,6 +149,7 @@ struct ManagedSystem {
   SystemVirtualIo virtual_io;
   std::vector<IoSlot> io_slots;
   std::vector<VirtualSwitch> virtual_switches;
+  std::vector<Partition> partitions;  // in the console's listing order
 
   // "tttt-mmm*sssssss", the second name -m accepts.
   [[nodiscard]] std::string Mtms() const { return type_model + "*" + serial_num; }

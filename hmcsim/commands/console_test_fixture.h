@@ -1,7 +1,7 @@
 #ifndef VANTREL_HMCSIM_COMMANDS_CONSOLE_TEST_FIXTURE_H_
 #define VANTREL_HMCSIM_COMMANDS_CONSOLE_TEST_FIXTURE_H_
 
-// A console over the small two-system world, for the tests of the system commands.
+// Consoles over the small test worlds, for the tests of the console commands.
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,12 @@ inline World LoadTestWorld(const std::string& json) {
   return World(data.value_or(WorldData{}));
 }
 
-// Runs lines against a fresh copy of kSystemsWorldJson.
-class SystemsConsoleTest : public ::testing::Test {
+// Runs lines against a fresh copy of a world (kSystemsWorldJson unless told otherwise).
+class ConsoleTest : public ::testing::Test {
  protected:
+  explicit ConsoleTest(const std::string& world_json = kSystemsWorldJson)
+      : world_(LoadTestWorld(world_json)) {}
+
   [[nodiscard]] shell::Outcome Run(const std::string& line) const { return console_.Execute(line); }
   // The output of a line that must succeed.
   [[nodiscard]] std::string Out(const std::string& line) const {
@@ -30,8 +33,17 @@ class SystemsConsoleTest : public ::testing::Test {
     return outcome.out;
   }
 
-  World world_ = LoadTestWorld(kSystemsWorldJson);
+  World world_;
   Console console_{world_, "hscroot"};
+};
+
+// The small two-system world.
+class SystemsConsoleTest : public ConsoleTest {};
+
+// The world with partitions, profiles and adapters.
+class PartitionsConsoleTest : public ConsoleTest {
+ protected:
+  PartitionsConsoleTest() : ConsoleTest(kPartitionsWorldJson) {}
 };
 
 }  // namespace vantrel::hmcsim::testing

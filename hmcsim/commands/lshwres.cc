@@ -1,5 +1,6 @@
-// lshwres: a managed system's hardware resources at system level: processors, memory,
-// virtual I/O settings, physical I/O slots and virtual switches.
+// lshwres: a managed system's hardware resources at system level (processors, memory,
+// virtual I/O settings, physical I/O slots and virtual switches) and, through
+// lshwres_lpar.cc, at partition level.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/commands/lshwres_lpar.h"
 #include "hmcsim/record_format.h"
 
 namespace vantrel::hmcsim::commands {
@@ -167,12 +169,14 @@ Outcome ListSwitches(const ManagedSystem& system, const std::optional<FieldSelec
   return PrintListing(records, fields, AttributeNames(SwitchFieldRecord({})));
 }
 
-// Processors and memory are listed per system or per partition; only the system is here.
+// Processors and memory are listed per system or per partition.
 Outcome ListLevel(const ManagedSystem& system, const HmcArguments& arguments,
                   const std::string& resource) {
   const auto level = arguments.Value("--level");
   if (!level) return UsageError("A required option is missing: --level", kUsage);
+  if (*level == "lpar") return ListPartitionResources(system, arguments, resource, kUsage);
   if (*level != "sys") return NotSimulated(fmt::format("lshwres -r {} --level {}", resource, *level));
+  if (arguments.Value("--filter")) return NotSimulated("lshwres --level sys --filter");
   return PrintOne(resource == "proc" ? ProcessorRecord(system.processors)
                                      : MemoryRecord(system.memory),
                   arguments.fields);
@@ -181,21 +185,37 @@ Outcome ListLevel(const ManagedSystem& system, const HmcArguments& arguments,
 Outcome ListVirtualIo(const ManagedSystem& system, const HmcArguments& arguments) {
   const auto subtype = arguments.Value("--rsubtype");
   const auto level = arguments.Value("--level");
-  if (subtype == "vswitch") return ListSwitches(system, arguments.fields);
+  const bool filtered = arguments.Value("--filter").has_value();
+  if (subtype == "vswitch" && !filtered) return ListSwitches(system, arguments.fields);
   // Our client asks for the system's virtual I/O settings without a subtype; the eth
   // subtype at system level is where the console keeps them.
-  if ((!subtype || subtype == "eth") && level == "sys") {
+  if ((!subtype || subtype == "eth") && level == "sys" && !filtered) {
     return PrintOne(VirtualIoRecord(system.virtual_io), arguments.fields);
   }
   if (!subtype) return UsageError("A required option is missing: --rsubtype", kUsage);
-  return NotSimulated(fmt::format("lshwres -r virtualio --rsubtype {}", *subtype));
+  // Adapters and slots are listed per partition unless another level is asked for.
+  if (IsPartitionVirtualIoSubtype(*subtype) && level.value_or("lpar") == "lpar") {
+    return ListPartitionVirtualIo(system, arguments, *subtype, kUsage);
+  }
+  const std::vector<std::string_view> known = {"eth",  "fc",   "hsl",       "virtualopti",
+                                               "scsi", "serial", "slot",    "vnetwork",
+                                               "vnic", "vnicbkdev", "vswitch"};
+  if (std::ranges::find(known, *subtype) == known.end()) {
+    return UsageError(fmt::format("An invalid resource subtype was entered: {}", *subtype),
+                      kUsage);
+  }
+  return NotSimulated(fmt::format("lshwres -r virtualio --rsubtype {}{}", *subtype,
+                                  level ? " --level " + *level : std::string()));
 }
 
 Outcome ListIo(const ManagedSystem& system, const HmcArguments& arguments) {
   const auto subtype = arguments.Value("--rsubtype");
   if (!subtype) return UsageError("A required option is missing: --rsubtype", kUsage);
-  if (*subtype == "slot") return ListSlots(system, arguments.fields);
-  return NotSimulated(fmt::format("lshwres -r io --rsubtype {}", *subtype));
+  if (*subtype == "slot" && !arguments.Value("--filter")) {
+    return ListSlots(system, arguments.fields);
+  }
+  return NotSimulated(fmt::format("lshwres -r io --rsubtype {}{}", *subtype,
+                                  arguments.Value("--filter") ? " --filter" : ""));
 }
 
 Outcome Lshwres(const CommandContext& context) {
@@ -211,9 +231,7 @@ Outcome Lshwres(const CommandContext& context) {
   }
   const auto name = arguments->Value("-m");
   if (!name) return UsageError("A required option is missing: -m", kUsage);
-  if (arguments->Value("--filter") || arguments->Has("-R")) {
-    return NotSimulated("lshwres --filter and -R");
-  }
+  if (arguments->Has("-R")) return NotSimulated("lshwres -R");
   const auto system = context.world.FindManagedSystem(*name);
   if (!system) return UnknownSystem(*name);
 

@@ -1,9 +1,10 @@
-// lssyscfg: the managed systems (-r sys). Partitions and profiles (-r lpar, -r prof) come
-// with the partitions of the world.
+// lssyscfg: the managed systems (-r sys), their partitions (-r lpar) and the partitions'
+// profiles (-r prof).
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/commands/partition_filter.h"
+#include "hmcsim/commands/partition_records.h"
 #include "hmcsim/record_format.h"
 
 namespace vantrel::hmcsim::commands {
@@ -161,6 +164,60 @@ Outcome ListSystems(const CommandContext& context, const HmcArguments& arguments
   return PrintListing(records, arguments.fields, SystemAttributeNames());
 }
 
+// The system -m names with the partitions --filter selects, or the console's error.
+struct Selection {
+  ManagedSystem system;
+  std::vector<const Partition*> partitions;  // point into `system`
+  ListFilter filter;
+};
+
+std::expected<std::unique_ptr<Selection>, Outcome> SelectForListing(
+    const CommandContext& context, const HmcArguments& arguments,
+    const std::vector<std::string_view>& filters) {
+  const auto name = arguments.Value("-m");
+  if (!name) return std::unexpected(UsageError("A required option is missing: -m", kUsage));
+  auto selection = std::make_unique<Selection>();
+  if (const auto filter_text = arguments.Value("--filter")) {
+    auto filter = ParseListFilter(*filter_text, filters, kUsage);
+    if (!filter) return std::unexpected(filter.error());
+    selection->filter = std::move(*filter);
+  }
+  auto system = context.world.FindManagedSystem(*name);
+  if (!system) return std::unexpected(UnknownSystem(*name));
+  selection->system = std::move(*system);
+  auto partitions = SelectPartitions(selection->system, selection->filter);
+  if (!partitions) return std::unexpected(partitions.error());
+  selection->partitions = std::move(*partitions);
+  return selection;
+}
+
+Outcome ListPartitions(const CommandContext& context, const HmcArguments& arguments) {
+  auto selection = SelectForListing(context, arguments, {"lpar_names", "lpar_ids"});
+  if (!selection) return selection.error();
+  std::vector<Record> records;
+  for (const Partition* partition : (*selection)->partitions) {
+    records.push_back(PartitionRecord(*partition));
+  }
+  return PrintListing(records, arguments.fields, PartitionAttributeNames());
+}
+
+// Profiles of the selected partitions, in each partition's order; profile names that match
+// nothing simply list nothing.
+Outcome ListProfiles(const CommandContext& context, const HmcArguments& arguments) {
+  auto selection =
+      SelectForListing(context, arguments, {"lpar_names", "lpar_ids", "profile_names"});
+  if (!selection) return selection.error();
+  const auto& wanted = (*selection)->filter.profile_names;
+  std::vector<Record> records;
+  for (const Partition* partition : (*selection)->partitions) {
+    for (const PartitionProfile& profile : partition->profiles) {
+      if (wanted && std::ranges::find(*wanted, profile.name) == wanted->end()) continue;
+      records.push_back(ProfileRecord(*partition, profile));
+    }
+  }
+  return PrintListing(records, arguments.fields, ProfileAttributeNames());
+}
+
 Outcome Lssyscfg(const CommandContext& context) {
   auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
   if (!arguments) return arguments.error();
@@ -171,7 +228,9 @@ Outcome Lssyscfg(const CommandContext& context) {
     if (arguments->Value("--filter")) return NotSimulated("lssyscfg -r sys --filter");
     return ListSystems(context, *arguments);
   }
-  const std::vector<std::string_view> others = {"lpar", "prof", "sysprof", "cage", "frame"};
+  if (*resource == "lpar") return ListPartitions(context, *arguments);
+  if (*resource == "prof") return ListProfiles(context, *arguments);
+  const std::vector<std::string_view> others = {"sysprof", "cage", "frame"};
   if (std::ranges::find(others, *resource) != others.end()) {
     return NotSimulated(fmt::format("lssyscfg -r {}", *resource));
   }

@@ -16,16 +16,23 @@ VirtualEthAdapter parseVirtualEthAdapterString(std::string_view text) {
   if (fields.size() > 1) adapter.IsIEEE = parseBool(fields[1]);
   if (fields.size() > 2) adapter.PortVLANID = parseInt(fields[2]);
   if (fields.size() > 3 && !fields[3].empty() && fields[3] != "none") {
+    // The console separates the VLAN IDs with commas; our own profile writer with blanks.
     for (const std::string_view item : splitAll(fields[3], ',')) {
-      // VLAN IDs start at 1; anything else is a placeholder, not a VLAN.
-      if (const std::int64_t vlan = parseInt(item); vlan > 0) {
-        adapter.AdditionalVLANs.push_back(vlan);
+      for (const std::string_view id : splitAll(item, ' ')) {
+        // VLAN IDs start at 1; anything else is a placeholder, not a VLAN.
+        if (const std::int64_t vlan = parseInt(id); vlan > 0) {
+          adapter.AdditionalVLANs.push_back(vlan);
+        }
       }
     }
   }
-  if (fields.size() > 4) adapter.IsRequired = parseBool(fields[4]);
-  if (fields.size() > 5) adapter.IsTrunk = parseBool(fields[5]);
-  if (fields.size() > 6) adapter.TrunkPriority = parseInt(fields[6]);
+  // The console's order: trunk priority (0 for an adapter that is no trunk), then whether
+  // the adapter is required, then the virtual switch's name, which the record does not keep.
+  if (fields.size() > 4) {
+    adapter.TrunkPriority = parseInt(fields[4]);
+    adapter.IsTrunk = adapter.TrunkPriority > 0;
+  }
+  if (fields.size() > 5) adapter.IsRequired = parseBool(fields[5]);
   return adapter;
 }
 

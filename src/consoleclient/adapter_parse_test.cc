@@ -31,11 +31,14 @@ TEST(ParseVirtualEthAdapterStringTest, ReadsFieldsByPosition) {
     std::string adapter;
     VirtualEthAdapter want;
   } cases[] = {
+      // slot/ieee/port_vlan/additional_vlans/trunk_priority/required[/switch/mac/...]
       {"6/1/6//0/0", eth(6, true, 6, {}, false, false, 0)},
-      {"2/1/1/3,4,5/0/1", eth(2, true, 1, {3, 4, 5}, false, true, 0)},
-      {"4/1/100/none/1/1/2", eth(4, true, 100, {}, true, true, 2)},
+      {"2/1/1/3,4,5/0/1", eth(2, true, 1, {3, 4, 5}, true, false, 0)},
+      {"6/0/6//2/1", eth(6, false, 6, {}, true, true, 2)},  // a required trunk, priority 2
+      {"4/1/100/none/1/0/ETHERNET0", eth(4, true, 100, {}, false, true, 1)},
+      {"2/0/1/100 200/0/1/ETHERNET0///", eth(2, false, 1, {100, 200}, true, false, 0)},
       {"5/0/1/0,-3, 7,x/0/0", eth(5, false, 1, {7}, false, false, 0)},
-      {"3/0/1//0/0/1/99/extra", eth(3, false, 1, {}, false, false, 1)},
+      {"3/0/1//0/0/VSW/99/extra", eth(3, false, 1, {}, false, false, 0)},
       {"7", eth(7, false, 0, {}, false, false, 0)},
       {"", eth(0, false, 0, {}, false, false, 0)},
       {"x/yes/z", eth(0, true, 0, {}, false, false, 0)},

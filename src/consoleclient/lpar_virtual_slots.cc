@@ -33,7 +33,9 @@ Result<std::int64_t> nextVirtualSlotAfter(std::span<const std::int64_t> used,
                                           std::int64_t max_virtual_slots) {
   const std::int64_t limit = max_virtual_slots == 0 ? kDefaultMaxVirtualSlots : max_virtual_slots;
   const std::int64_t candidate = used.empty() ? 2 : std::ranges::max(used) + 1;
-  if (candidate > limit) {
+  // Slots are numbered from 0, so the highest one a partition can have is one below its
+  // maximum: the maximum itself is no slot.
+  if (candidate >= limit) {
     return std::unexpected(Error::New(fmt::format(
         "no available virtual slots: next slot {} exceeds max_virtual_slots {}", candidate,
         limit)));

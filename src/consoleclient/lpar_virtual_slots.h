@@ -24,7 +24,8 @@ inline constexpr std::int64_t kDefaultMaxVirtualSlots = 10;
 [[nodiscard]] std::vector<std::int64_t> collectUsedSlots(std::span<const std::string> outputs);
 
 // The slot after the highest used one (2 when none is used, since slots 0 and 1 belong to
-// the console), as long as it does not exceed `max_virtual_slots` (0: the default limit).
+// the console), as long as it stays below `max_virtual_slots` (0: the default limit), since
+// slots are numbered from 0.
 // Free slots below the highest used one are not offered. Errors: "no available virtual
 // slots: next slot <n> exceeds max_virtual_slots <limit>".
 [[nodiscard]] Result<std::int64_t> nextVirtualSlotAfter(std::span<const std::int64_t> used,

@@ -43,7 +43,12 @@ TEST(NextVirtualSlotAfterTest, OffersTheSlotAfterTheHighestWithinTheLimit) {
     std::string want_error;
   } cases[] = {
       {"no slot used, default limit", {}, 0, 2, ""},
-      {"the default limit itself is offered", {2, 9}, 0, 10, ""},
+      {"the highest slot below the default limit", {2, 8}, 0, 9, ""},
+      {"the default limit itself is no slot",
+       {2, 9},
+       0,
+       0,
+       "no available virtual slots: next slot 10 exceeds max_virtual_slots 10"},
       {"beyond the default limit",
        {2, 10},
        0,

@@ -1,0 +1,200 @@
+#include "hmcsim/commands/partition_records.h"
+
+#include <fmt/format.h>
+
+#include "hmcsim/commands/hmc_command.h"
+
+namespace vantrel::hmcsim::commands {
+namespace {
+
+std::string Flag(bool value) { return value ? "1" : "0"; }
+
+std::string IdOrAny(const std::optional<int>& id) {
+  return id ? std::to_string(*id) : std::string("any");
+}
+
+std::string JoinNumbers(const std::vector<int>& numbers) {
+  return fmt::format("{}", fmt::join(numbers, ","));
+}
+
+// slot/ieee/port_vlan/additional_vlans/trunk_priority/required/vswitch/mac/allowed_macs/qos
+std::string EthernetSpec(const VirtualEthernet& adapter) {
+  return fmt::format("{}/{}/{}/{}/{}/{}/{}/{}/all/none", adapter.slot, Flag(adapter.ieee),
+                     adapter.port_vlan_id, JoinNumbers(adapter.addl_vlan_ids),
+                     adapter.trunk_priority, Flag(adapter.required), adapter.vswitch,
+                     adapter.mac_addr);
+}
+
+// slot/type/remote_id/remote_name/remote_slot/required
+std::string ScsiSpec(const VirtualStorageAdapter& adapter) {
+  return fmt::format("{}/{}/{}/{}/{}/{}", adapter.slot, adapter.adapter_type,
+                     IdOrAny(adapter.remote_lpar_id), adapter.remote_lpar_name,
+                     IdOrAny(adapter.remote_slot), Flag(adapter.required));
+}
+
+// slot/type/remote_id/remote_name/remote_slot/wwpn1,wwpn2/required
+std::string FibreChannelSpec(const VirtualStorageAdapter& adapter) {
+  return fmt::format("{}/{}/{}/{}/{}/{}/{}", adapter.slot, adapter.adapter_type,
+                     IdOrAny(adapter.remote_lpar_id), adapter.remote_lpar_name,
+                     IdOrAny(adapter.remote_slot), fmt::join(adapter.wwpns, ","),
+                     Flag(adapter.required));
+}
+
+// slot/type/supports_hmc/remote_id/remote_name/remote_slot/required
+std::string SerialSpec(const VirtualSerial& adapter) {
+  return fmt::format("{}/{}/{}/{}/{}/{}/{}", adapter.slot, adapter.adapter_type,
+                     Flag(adapter.supports_hmc), IdOrAny(adapter.remote_lpar_id),
+                     adapter.remote_lpar_name, IdOrAny(adapter.remote_slot),
+                     Flag(adapter.required));
+}
+
+template <typename Adapter, typename Spec>
+std::string AdapterList(const std::vector<Adapter>& adapters, Spec spec) {
+  std::vector<std::string> elements;
+  elements.reserve(adapters.size());
+  for (const Adapter& adapter : adapters) elements.push_back(spec(adapter));
+  return ListValue(elements);
+}
+
+// In a profile the pool column of a slot reads "none", though it is written empty.
+std::string IoSlotList(const std::vector<ProfileIoSlot>& slots) {
+  std::vector<std::string> elements;
+  for (const ProfileIoSlot& slot : slots) {
+    elements.push_back(fmt::format("{}/none/{}", slot.drc_index, Flag(slot.required)));
+  }
+  return ListValue(elements);
+}
+
+// The partition every attribute -F accepts appears for.
+Partition ReferencePartition() {
+  Partition partition;
+  partition.state = "Running";
+  return partition;
+}
+
+}  // namespace
+
+std::string ListValue(const std::vector<std::string>& elements) {
+  if (elements.empty()) return "none";
+  std::vector<std::string> printed;
+  printed.reserve(elements.size());
+  for (const std::string& element : elements) {
+    printed.push_back(element.find(',') == std::string::npos ? element : "\"" + element + "\"");
+  }
+  return fmt::format("{}", fmt::join(printed, ","));
+}
+
+Record PartitionRecord(const Partition& partition) {
+  const bool active = partition.IsActive();
+  Record record = {
+      {"name", partition.name},
+      {"lpar_id", std::to_string(partition.id)},
+      {"lpar_env", partition.lpar_env},
+      {"state", partition.state},
+      {"resource_config", Flag(active)},
+      {"os_version", active ? partition.os_version : "Unknown"},
+      {"logical_serial_num", partition.logical_serial_num},
+      {"default_profile", partition.default_profile},
+      {"curr_profile", partition.curr_profile},
+      {"work_group_id", partition.work_group_id},
+      {"shared_proc_pool_util_auth", "0"},
+      {"allow_perf_collection", "0"},
+      {"power_ctrl_lpar_ids", "none"},
+  };
+  if (partition.lpar_env == "aixlinux") record.push_back({"boot_mode", partition.boot_mode});
+  const Record rest = {
+      {"lpar_keylock", partition.keylock},
+      {"auto_start", "0"},
+      {"redundant_err_path_reporting", "0"},
+      {"rmc_state", active ? partition.rmc_state : "inactive"},
+      {"rmc_ipaddr", partition.rmc_ipaddr},
+      {"time_ref", "0"},
+      // The console ranks Virtual I/O Servers above their clients by default.
+      {"lpar_avail_priority", partition.lpar_env == "vioserver" ? "191" : "127"},
+      {"desired_lpar_proc_compat_mode", "default"},
+      {"curr_lpar_proc_compat_mode", active ? partition.curr_lpar_proc_compat_mode : "default"},
+      {"suspend_capable", "0"},
+      {"remote_restart_capable", "0"},
+      {"simplified_remote_restart_capable", "0"},
+      {"sync_curr_profile", Flag(partition.sync_curr_profile)},
+      {"affinity_group_id", "none"},
+      {"vtpm_enabled", "0"},
+  };
+  record.insert(record.end(), rest.begin(), rest.end());
+  return record;
+}
+
+std::vector<std::string> PartitionAttributeNames() {
+  return AttributeNames(PartitionRecord(ReferencePartition()));
+}
+
+Record ProfileRecord(const Partition& partition, const PartitionProfile& profile) {
+  const bool vios = partition.lpar_env == "vioserver";
+  const ProcessorSettings& procs = profile.processors;
+  const MemorySettings& memory = profile.memory;
+  Record record = {
+      {"name", profile.name},
+      {"lpar_name", partition.name},
+      {"lpar_id", std::to_string(partition.id)},
+      {"lpar_env", partition.lpar_env},
+      {"all_resources", "0"},
+      {"min_mem", std::to_string(memory.min_mb)},
+      {"desired_mem", std::to_string(memory.desired_mb)},
+      {"max_mem", std::to_string(memory.max_mb)},
+  };
+  if (!vios) {
+    record.push_back({"min_num_huge_pages", "0"});
+    record.push_back({"desired_num_huge_pages", "0"});
+    record.push_back({"max_num_huge_pages", "0"});
+  }
+  record.push_back({"mem_mode", memory.mem_mode});
+  if (!vios) record.push_back({"mem_expansion", "0.0"});
+  record.push_back({"hpt_ratio", memory.hpt_ratio});
+  record.push_back({"proc_mode", procs.proc_mode});
+  if (!procs.Dedicated()) {
+    record.push_back({"min_proc_units", FormatUnits(procs.min_proc_units)});
+    record.push_back({"desired_proc_units", FormatUnits(procs.desired_proc_units)});
+    record.push_back({"max_proc_units", FormatUnits(procs.max_proc_units)});
+  }
+  record.push_back({"min_procs", std::to_string(procs.min_procs)});
+  record.push_back({"desired_procs", std::to_string(procs.desired_procs)});
+  record.push_back({"max_procs", std::to_string(procs.max_procs)});
+  record.push_back({"sharing_mode", procs.sharing_mode});
+  if (!procs.Dedicated()) {
+    record.push_back({"uncap_weight", std::to_string(procs.uncap_weight)});
+    record.push_back({"shared_proc_pool_id", std::to_string(procs.shared_proc_pool_id)});
+    record.push_back({"shared_proc_pool_name", procs.shared_proc_pool_name});
+  }
+  const VirtualAdapters& adapters = profile.adapters;
+  const Record rest = {
+      {"affinity_group_id", "none"},
+      {"io_slots", IoSlotList(profile.io_slots)},
+      {"lpar_io_pool_ids", "none"},
+      {"max_virtual_slots", std::to_string(profile.max_virtual_slots)},
+      {"virtual_serial_adapters", AdapterList(adapters.serial, SerialSpec)},
+      {"virtual_scsi_adapters", AdapterList(adapters.scsi, ScsiSpec)},
+      {"virtual_eth_adapters", AdapterList(adapters.eth, EthernetSpec)},
+      {"virtual_eth_vsi_profiles", "none"},
+      {"virtual_fc_adapters", AdapterList(adapters.fc, FibreChannelSpec)},
+      {"vtpm_adapters", "none"},
+      {"hca_adapters", "none"},
+      {"boot_mode", profile.boot_mode},
+      {"conn_monitoring", Flag(profile.conn_monitoring)},
+      {"auto_start", Flag(profile.auto_start)},
+      {"power_ctrl_lpar_ids", "none"},
+      {"work_group_id", "none"},
+      {"redundant_err_path_reporting", "0"},
+      {"bsr_arrays", "0"},
+      {"lpar_proc_compat_mode", profile.lpar_proc_compat_mode},
+      {"electronic_err_reporting", "null"},
+      {"sriov_eth_logical_ports", "none"},
+  };
+  record.insert(record.end(), rest.begin(), rest.end());
+  return record;
+}
+
+std::vector<std::string> ProfileAttributeNames() {
+  return AttributeNames(ProfileRecord(ReferencePartition(), PartitionProfile{}));
+}
+
+}  // namespace vantrel::hmcsim::commands

@@ -1,0 +1,36 @@
+#ifndef VANTREL_HMCSIM_COMMANDS_PARTITION_RECORDS_H_
+#define VANTREL_HMCSIM_COMMANDS_PARTITION_RECORDS_H_
+
+// How lssyscfg prints partitions (-r lpar) and profiles (-r prof): the attributes, their
+// order and values, and the console's slash-separated adapter and slot lists.
+
+#include <string>
+#include <vector>
+
+#include "hmcsim/partition.h"
+#include "hmcsim/record_format.h"
+
+namespace vantrel::hmcsim::commands {
+
+// A partition in the console's order. Virtual I/O Servers and IBM i partitions print no
+// boot_mode; a partition that is not active reports its OS version as Unknown.
+[[nodiscard]] Record PartitionRecord(const Partition& partition);
+
+// Every attribute -F accepts for a partition, in print order.
+[[nodiscard]] std::vector<std::string> PartitionAttributeNames();
+
+// A profile of `partition` in the console's order. Shared-processor attributes (processing
+// units, weight, pool) are printed only with shared processors, huge pages and memory
+// expansion not for Virtual I/O Servers.
+[[nodiscard]] Record ProfileRecord(const Partition& partition, const PartitionProfile& profile);
+
+// Every attribute -F accepts for a profile, in print order.
+[[nodiscard]] std::vector<std::string> ProfileAttributeNames();
+
+// A list value: the elements joined by commas, an element holding a comma wrapped in
+// double quotes (which the record's own quoting then doubles), or "none" when empty.
+[[nodiscard]] std::string ListValue(const std::vector<std::string>& elements);
+
+}  // namespace vantrel::hmcsim::commands
+
+#endif  // VANTREL_HMCSIM_COMMANDS_PARTITION_RECORDS_H_
