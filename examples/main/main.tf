@@ -1,5 +1,6 @@
-# The main job's configuration: reads the console, lists its managed systems and reads each
-# of them by name, then lists the partitions and the Virtual I/O Servers of the first system. It only reads, so `terraform apply` changes nothing on the console.
+# The main job's configuration: reads the console, lists its managed systems, reads each of
+# them by name with its partitions and Virtual I/O Servers, and shows those of the first
+# system. It only reads, so `terraform apply` changes nothing on the console.
 # The connection comes from the HMC_ environment variables (see ../provider/main.tf).
 terraform {
   required_providers {
@@ -18,7 +19,7 @@ data "vantrel_managed_systems" "all" {}
 locals {
   # A console without managed systems lists none (null).
   systems = coalesce(data.vantrel_managed_systems.all.systems, [])
-  # null on a console without systems, which leaves the partition listings out.
+  # null on a console without systems.
   first_system = try(local.systems[0].name, null)
 }
 
@@ -27,14 +28,15 @@ data "vantrel_managed_system" "each" {
   name     = each.value
 }
 
-data "vantrel_lpars" "first_system" {
-  count       = local.first_system == null ? 0 : 1
-  system_name = local.first_system
+# The partitions and the Virtual I/O Servers (by name) of each system.
+data "vantrel_lpars" "each" {
+  for_each    = toset([for system in local.systems : system.name])
+  system_name = each.value
 }
 
-data "vantrel_vios_list" "first_system" {
-  count       = local.first_system == null ? 0 : 1
-  system_name = local.first_system
+data "vantrel_vios_list" "each" {
+  for_each    = toset([for system in local.systems : system.name])
+  system_name = each.value
   sort        = true
 }
 
@@ -71,14 +73,14 @@ output "systems" {
 
 output "first_system_lpars" {
   value = [
-    for lpar in coalesce(one(data.vantrel_lpars.first_system[*].lpars), []) :
+    for lpar in coalesce(try(data.vantrel_lpars.each[local.first_system].lpars, null), []) :
     "${lpar.name} (ID ${lpar.lpar_id}, ${lpar.environment}, ${lpar.state})"
   ]
 }
 
 output "first_system_vios" {
   value = [
-    for vios in coalesce(one(data.vantrel_vios_list.first_system[*].vios), []) :
+    for vios in coalesce(try(data.vantrel_vios_list.each[local.first_system].vios, null), []) :
     "${vios.name} (ID ${vios.lpar_id}, ${vios.state}, next virtual slot ${vios.next_virtual_slot})"
   ]
 }

@@ -1,8 +1,12 @@
 #include "provider/provider.h"
 
 #include "datasource/hmc_data_source.h"
+#include "datasource/lpar_data_source.h"
+#include "datasource/lpars_data_source.h"
 #include "datasource/managed_system_data_source.h"
 #include "datasource/managed_systems_data_source.h"
+#include "datasource/vios_data_source.h"
+#include "datasource/vios_list_data_source.h"
 #include "provider/configure.h"
 #include "provider/data.h"
 
@@ -71,6 +75,10 @@ std::vector<tf::DataSourceFactory> consoleProvider::DataSources() const {
       datasource::NewHMCDataSource,
       datasource::NewManagedSystemDataSource,
       datasource::NewManagedSystemsDataSource,
+      datasource::NewLPARDataSource,
+      datasource::NewLPARsDataSource,
+      datasource::NewVIOSDataSource,
+      datasource::NewVIOSListDataSource,
   };
 }
 

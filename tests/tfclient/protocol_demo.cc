@@ -1,11 +1,12 @@
 // vantrel-protocol-demo: starts the provider binary as Terraform does, configures it from
 // the HMC_ environment variables and reads the data sources the main job's example
-// configuration reads (the console, every managed system, then each system by name),
-// printing what came back. The main job uses it when neither Terraform nor OpenTofu is
-// installed.
+// configuration reads (the console, every managed system, then each system by name with
+// its partitions and its Virtual I/O Servers sorted by name), printing what came back. The
+// main job uses it when neither Terraform nor OpenTofu is installed.
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,13 +76,15 @@ void PrintObject(const tf::Value& object, const std::vector<ClientAttribute>& at
   }
 }
 
-// Reads one data source and prints its state under its address in the example
-// configuration (data.TYPE.NAME); false when the read failed.
+// Reads one data source with the given arguments (the others null) and prints its state
+// under its address in the example configuration (data.TYPE.NAME); false when the read
+// failed.
 bool ReadAndPrint(TerraformDriver& driver, const std::string& type, const std::string& name,
-                  const std::string& name_argument, tf::Value* state = nullptr) {
+                  const std::map<std::string, tf::Value>& arguments,
+                  tf::Value* state = nullptr) {
   const auto& schema = driver.DataSourceSchemas().at(type);
   auto config = TerraformDriver::NullConfig(schema).Entries();
-  if (!name_argument.empty()) config.insert_or_assign("name", tf::Value::String(name_argument));
+  for (const auto& [argument, value] : arguments) config.insert_or_assign(argument, value);
   const StepResult read = driver.ReadDataSource(type, tf::Value::Object(std::move(config)));
   std::printf("\ndata.%s.%s:\n", type.c_str(), name.c_str());
   for (const auto& diagnostic : read.diagnostics) {
@@ -117,15 +120,19 @@ int Run(const char* provider_binary) {
   }
   std::printf("provider configured: connected to the console\n");
 
-  bool ok = ReadAndPrint(driver, "vantrel", "console", "");
+  bool ok = ReadAndPrint(driver, "vantrel", "console", {});
   tf::Value all = tf::Value::Null(tf::Type::Dynamic());
-  if (ReadAndPrint(driver, "vantrel_managed_systems", "all", "", &all)) {
+  if (ReadAndPrint(driver, "vantrel_managed_systems", "all", {}, &all)) {
     const tf::Value& systems = all.Attribute("systems");
     if (systems.IsKnown()) {
       for (const tf::Value& system : systems.Elements()) {
-        const std::string& name = system.Attribute("name").AsString();
-        ok = ReadAndPrint(driver, "vantrel_managed_system",
-                          "each[" + vantrel::GoQuote(name) + "]", name) &&
+        const tf::Value& name = system.Attribute("name");
+        const std::string key = "[" + vantrel::GoQuote(name.AsString()) + "]";
+        ok = ReadAndPrint(driver, "vantrel_managed_system", "each" + key, {{"name", name}}) &&
+             ok;
+        ok = ReadAndPrint(driver, "vantrel_lpars", "each" + key, {{"system_name", name}}) && ok;
+        ok = ReadAndPrint(driver, "vantrel_vios_list", "each" + key,
+                          {{"system_name", name}, {"sort", tf::Value::Bool(true)}}) &&
              ok;
       }
     }
