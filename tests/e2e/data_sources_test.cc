@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <future>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "console_provider_fixture.h"
 #include "test_support.h"
 #include "tfclient/terraform_driver.h"
 
@@ -19,9 +19,6 @@ namespace {
 
 using ::testing::StartsWith;
 using vantrel::testing::ExampleWorldJson;
-using vantrel::testing::SimOptions;
-using vantrel::testing::StartSim;
-using vantrel::testing::TempDir;
 
 constexpr const char* kPassword = "e2e-DataSources-42";
 
@@ -31,27 +28,6 @@ constexpr const char* kFirstMtms = "9009-22A*78C3200";
 constexpr const char* kSecondSystem = "Server-9105-42A-SN7812345";
 constexpr const char* kSecondMtms = "9105-42A*7812345";
 
-tf::Value Str(const std::string& text) { return tf::Value::String(text); }
-tf::Value Int(std::int64_t number) { return tf::Value::Int64(number); }
-tf::Value Dbl(double number) { return tf::Value::Number(*tf::Number::FromDouble(number)); }
-
-// Checks the named attributes of `object`, leaving the others alone.
-void ExpectAttributes(const tf::Value& object, const std::map<std::string, tf::Value>& want) {
-  for (const auto& [name, value] : want) {
-    ASSERT_TRUE(object.HasAttribute(name)) << name;
-    EXPECT_EQ(object.Attribute(name), value) << name;
-  }
-}
-
-// What the console answers, instead of running them, to lines starting with `prefix`.
-hmcsim::ForcedFailure ConsoleAnswer(std::string prefix, int exit_status, std::string out,
-                                    std::string err = "") {
-  return {.line_prefix = std::move(prefix),
-          .exit_status = exit_status,
-          .stdout_text = std::move(out),
-          .stderr_text = std::move(err)};
-}
-
 // The example world with its managed systems replaced by `systems`.
 std::string WorldWithSystems(const nlohmann::json& systems) {
   auto world = nlohmann::json::parse(ExampleWorldJson());
@@ -59,74 +35,12 @@ std::string WorldWithSystems(const nlohmann::json& systems) {
   return world.dump();
 }
 
-// A simulated console and the provider binary configured against it.
-class DataSourcesTest : public ::testing::Test {
+// A simulated console serving the example world, or one a test starts, and the provider
+// binary configured against it.
+class DataSourcesTest : public ConsoleProviderTest {
  protected:
+  DataSourcesTest() : ConsoleProviderTest(kPassword) {}
   void SetUp() override { StartWorld(ExampleWorldJson()); }
-  void TearDown() override {
-    if (server_) server_->Stop();
-  }
-
-  // Replaces the console with one serving `world_json`, and a provider configured for it.
-  void StartWorld(const std::string& world_json) {
-    if (server_) server_->Stop();
-    auto options = SimOptions(kPassword);
-    options.world_json = world_json;
-    server_ = StartSim(options);
-    ASSERT_NE(server_, nullptr);
-    driver_ = StartUnconfigured();
-    ASSERT_NE(driver_, nullptr);
-    const auto configured = driver_->Configure(ProviderConfig());
-    ASSERT_TRUE(configured.Ok()) << configured.Describe();
-  }
-
-  std::unique_ptr<TerraformDriver> StartUnconfigured() {
-    EnvOverrides env;
-    for (const char* name : {"HMC_HOST", "HMC_PORT", "HMC_USERNAME", "HMC_PASSWORD",
-                             "HMC_PRIVATE_KEY", "HMC_PASSPHRASE", "HMC_INSECURE",
-                             "HMC_KNOWN_HOSTS_FILE", "HMC_TIMEOUT"}) {
-      env.emplace(name, std::nullopt);
-    }
-    auto driver = TerraformDriver::Start(PROVIDER_BINARY, env);
-    EXPECT_TRUE(driver) << driver.error().message();
-    return driver ? std::move(*driver) : nullptr;
-  }
-
-  tf::Value ProviderConfig() {
-    const std::string known_hosts =
-        dir_.Write("known_hosts", server_->KnownHostsLine() + "\n");
-    auto values = TerraformDriver::NullConfig(driver_->ProviderSchema()).Entries();
-    values.insert_or_assign("host", Str(server_->host()));
-    values.insert_or_assign("port", Int(server_->port()));
-    values.insert_or_assign("username", Str("hscroot"));
-    values.insert_or_assign("password", Str(kPassword));
-    values.insert_or_assign("known_hosts_file", Str(known_hosts));
-    return tf::Value::Object(std::move(values));
-  }
-
-  // The configuration of data source `type` with the given arguments set, the rest null.
-  tf::Value DataConfig(const std::string& type,
-                       const std::map<std::string, tf::Value>& arguments = {}) const {
-    auto values = TerraformDriver::NullConfig(driver_->DataSourceSchemas().at(type)).Entries();
-    for (const auto& [name, value] : arguments) values.insert_or_assign(name, value);
-    return tf::Value::Object(std::move(values));
-  }
-
-  StepResult Read(const std::string& type, const std::map<std::string, tf::Value>& arguments = {}) {
-    return driver_->ReadDataSource(type, DataConfig(type, arguments));
-  }
-
-  // How many commands the console ran whose line starts with `prefix`.
-  std::size_t CommandsRun(const std::string& prefix) const {
-    const auto commands = server_->ExecutedCommands();
-    return std::ranges::count_if(commands, [&](const hmcsim::CommandRecord& command) {
-      return command.line.starts_with(prefix);
-    });
-  }
-
-  TempDir dir_;
-  std::unique_ptr<hmcsim::Server> server_;
-  std::unique_ptr<TerraformDriver> driver_;
 };
 
 TEST_F(DataSourcesTest, ConsoleReportsIdentityVersionAndSystemCount) {
@@ -151,9 +65,9 @@ TEST_F(DataSourcesTest, ConsoleIdentityIsCachedBetweenReads) {
     const auto read = Read("vantrel");
     ASSERT_TRUE(read.Ok()) << read.Describe();
   }
-  EXPECT_EQ(CommandsRun("lshmc -n"), 1u);
+  EXPECT_EQ(CommandsRun("lshmc -n").size(), 1u);
   // The version string and the count are not cached: each read asks the console.
-  EXPECT_EQ(CommandsRun("lssyscfg -r sys -F name"), 2u);
+  EXPECT_EQ(CommandsRun("lssyscfg -r sys -F name").size(), 2u);
 }
 
 TEST_F(DataSourcesTest, ListsEveryManagedSystemInConsoleOrder) {

@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "console_provider_fixture.h"
 #include "test_support.h"
 #include "tfclient/terraform_driver.h"
 
@@ -19,9 +19,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using vantrel::testing::ExampleWorldJson;
-using vantrel::testing::SimOptions;
-using vantrel::testing::StartSim;
-using vantrel::testing::TempDir;
 
 constexpr const char* kPassword = "e2e-Partitions-42";
 
@@ -78,18 +75,6 @@ std::string World() {
   return world.dump();
 }
 
-tf::Value Str(const std::string& text) { return tf::Value::String(text); }
-tf::Value Int(std::int64_t number) { return tf::Value::Int64(number); }
-tf::Value Bool(bool value) { return tf::Value::Bool(value); }
-
-// Checks the named attributes of `object`, leaving the others alone.
-void ExpectAttributes(const tf::Value& object, const std::map<std::string, tf::Value>& want) {
-  for (const auto& [name, value] : want) {
-    ASSERT_TRUE(object.HasAttribute(name)) << name;
-    EXPECT_EQ(object.Attribute(name), value) << name;
-  }
-}
-
 // The "name" of each element of a list attribute.
 std::vector<std::string> Names(const tf::Value& list) {
   std::vector<std::string> names;
@@ -111,72 +96,20 @@ void ExpectOneError(const StepResult& read, const std::string& summary,
 }
 
 // A simulated console serving World() and the provider binary configured against it.
-class LPARDataSourcesTest : public ::testing::Test {
+class LPARDataSourcesTest : public ConsoleProviderTest {
  protected:
-  void SetUp() override {
-    auto options = SimOptions(kPassword);
-    options.world_json = World();
-    server_ = StartSim(options);
-    ASSERT_NE(server_, nullptr);
-
-    EnvOverrides env;
-    for (const char* name : {"HMC_HOST", "HMC_PORT", "HMC_USERNAME", "HMC_PASSWORD",
-                             "HMC_PRIVATE_KEY", "HMC_PASSPHRASE", "HMC_INSECURE",
-                             "HMC_KNOWN_HOSTS_FILE", "HMC_TIMEOUT"}) {
-      env.emplace(name, std::nullopt);
-    }
-    auto driver = TerraformDriver::Start(PROVIDER_BINARY, env);
-    ASSERT_TRUE(driver) << driver.error().message();
-    driver_ = std::move(*driver);
-
-    const std::string known_hosts =
-        dir_.Write("known_hosts", server_->KnownHostsLine() + "\n");
-    auto config = TerraformDriver::NullConfig(driver_->ProviderSchema()).Entries();
-    config.insert_or_assign("host", Str(server_->host()));
-    config.insert_or_assign("port", Int(server_->port()));
-    config.insert_or_assign("username", Str("hscroot"));
-    config.insert_or_assign("password", Str(kPassword));
-    config.insert_or_assign("known_hosts_file", Str(known_hosts));
-    const auto configured = driver_->Configure(tf::Value::Object(std::move(config)));
-    ASSERT_TRUE(configured.Ok()) << configured.Describe();
-  }
-  void TearDown() override {
-    if (server_) server_->Stop();
-  }
-
-  // Reads data source `type` with the given arguments set and the rest null.
-  StepResult Read(const std::string& type, const std::map<std::string, tf::Value>& arguments) {
-    auto values = TerraformDriver::NullConfig(driver_->DataSourceSchemas().at(type)).Entries();
-    for (const auto& [name, value] : arguments) values.insert_or_assign(name, value);
-    return driver_->ReadDataSource(type, tf::Value::Object(std::move(values)));
-  }
-
-  // The command lines the console ran that start with `prefix`.
-  std::vector<std::string> CommandsRun(const std::string& prefix) const {
-    std::vector<std::string> lines;
-    for (const auto& command : server_->ExecutedCommands()) {
-      if (command.line.starts_with(prefix)) lines.push_back(command.line);
-    }
-    return lines;
-  }
+  LPARDataSourcesTest() : ConsoleProviderTest(kPassword) {}
+  void SetUp() override { StartWorld(World()); }
 
   // Makes every next-slot query fail; with `fallback_fails` also the profile read the
   // client's own calculation needs, so that no slot can be found at all.
   void BreakNextSlotQuery(bool fallback_fails) {
-    server_->AddForcedFailure({.line_prefix = "lshwres -r virtualio --rsubtype slot",
-                               .exit_status = 1,
-                               .stdout_text = "",
-                               .stderr_text = "HSCL1234 simulated failure\n"});
+    server_->AddForcedFailure(ConsoleAnswer("lshwres -r virtualio --rsubtype slot", 1, "",
+                                            "HSCL1234 simulated failure\n"));
     if (!fallback_fails) return;
-    server_->AddForcedFailure({.line_prefix = "lssyscfg -r prof",
-                               .exit_status = 1,
-                               .stdout_text = "",
-                               .stderr_text = "HSCL1234 simulated failure\n"});
+    server_->AddForcedFailure(
+        ConsoleAnswer("lssyscfg -r prof", 1, "", "HSCL1234 simulated failure\n"));
   }
-
-  TempDir dir_;
-  std::unique_ptr<hmcsim::Server> server_;
-  std::unique_ptr<TerraformDriver> driver_;
 };
 
 TEST_F(LPARDataSourcesTest, PartitionWithEveryAttribute) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console_provider_fixture.h"
 #include "test_support.h"
 #include "tfclient/terraform_driver.h"
 #include "tfplugin/msgpack_codec.h"
@@ -26,15 +27,6 @@ using vantrel::testing::TempDir;
 
 constexpr const char* kPassword = "e2e-Password-77";
 constexpr const char* kPassphrase = "e2e-Passphrase-88";
-
-// Every HMC_ variable the provider reads, removed unless a test sets it.
-EnvOverrides WithoutHmcVariables(EnvOverrides overrides = {}) {
-  for (const char* name : {"HMC_HOST", "HMC_PORT", "HMC_USERNAME", "HMC_PASSWORD", "HMC_PRIVATE_KEY",
-                           "HMC_PASSPHRASE", "HMC_INSECURE", "HMC_KNOWN_HOSTS_FILE", "HMC_TIMEOUT"}) {
-    overrides.try_emplace(name, std::nullopt);
-  }
-  return overrides;
-}
 
 class ProviderEndToEndTest : public ::testing::Test {
  protected:
