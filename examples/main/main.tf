@@ -42,6 +42,7 @@ data "vantrel_vios_list" "each" {
 
 output "console" {
   value = {
+    name                 = data.vantrel.console.name
     mtms                 = data.vantrel.console.mtms
     ip_address           = data.vantrel.console.ip_address
     version              = data.vantrel.console.version_string
