@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "consoleclient/adapter_parse.h"
+#include "consoleclient/disconnected_client_test_util.h"
 #include "consoleclient/errors.h"
 #include "consoleclient/parser.h"
 
 namespace vantrel::console {
 namespace {
+
+using test_util::errorOf;
+using test_util::disconnectedClient;
 
 TEST(ParseLPARProfilesFromOutputTest, ReadsOneProfilePerLineByFieldPosition) {
   const std::vector<LPARProfile> profiles = parseLPARProfilesFromOutput(
@@ -136,23 +140,6 @@ TEST(ParseLPARProfileFromOutputTest, OutputWithoutAttributesIsNotFound) {
       parseLPARProfileFromOutput("name=p1,max_virtual_slots=30", "sys1", "aix1", "p1");
   ASSERT_TRUE(profile) << profile.error().message();
   EXPECT_EQ(profile->MaxVirtualSlots, 30);
-}
-
-template <typename T>
-Error errorOf(const Result<T>& result) {
-  return result ? Error::New("<succeeded>") : result.error();
-}
-
-// A client that was never connected: every command fails with ErrNotConnected, so an
-// error without it shows that no command was sent.
-std::unique_ptr<Client> disconnectedClient() {
-  auto config = std::make_shared<Config>();
-  config->Host = "hmc1";
-  config->Username = "hscroot";
-  config->Password = "secret";
-  Result<std::unique_ptr<Client>> client = NewClient(config);
-  EXPECT_TRUE(client);
-  return std::move(*client);
 }
 
 TEST(LparProfileReadsTest, WrapCommandErrorsInTheirOwnMessage) {

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "consoleclient/disconnected_client_test_util.h"
 #include "consoleclient/errors.h"
 #include "consoleclient/parser.h"
 
 namespace vantrel::console {
 namespace {
+
+using test_util::errorOf;
+using test_util::disconnectedClient;
 
 LPAR listed(std::string name, std::int64_t id, std::string state, std::string default_profile,
             std::string curr_profile, std::string env, std::string rmc_state, std::string rmc_ip,
@@ -146,24 +150,6 @@ TEST(ParseLPARProfileSyncTest, FewerThanTwoValuesIsAnError) {
     ASSERT_FALSE(sync) << output;
     EXPECT_EQ(sync.error().message(), "unexpected output format: " + output);
   }
-}
-
-// The error of `result`, or a marker error when it unexpectedly succeeded.
-template <typename T>
-Error errorOf(const Result<T>& result) {
-  return result ? Error::New("<succeeded>") : result.error();
-}
-
-// A client that was never connected: every command fails with ErrNotConnected, so an
-// error without it shows that no command was sent.
-std::unique_ptr<Client> disconnectedClient() {
-  auto config = std::make_shared<Config>();
-  config->Host = "hmc1";
-  config->Username = "hscroot";
-  config->Password = "secret";
-  Result<std::unique_ptr<Client>> client = NewClient(config);
-  EXPECT_TRUE(client);
-  return std::move(*client);
 }
 
 TEST(LparQueriesTest, WrapCommandErrorsInTheirOwnMessage) {

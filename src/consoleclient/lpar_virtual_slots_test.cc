@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "consoleclient/disconnected_client_test_util.h"
 #include "consoleclient/errors.h"
 #include "consoleclient/lpar_queries.h"
 
 namespace vantrel::console {
 namespace {
+
+using test_util::disconnectedClient;
 
 using Slots = std::vector<std::int64_t>;
 
@@ -81,16 +84,6 @@ TEST(SlotLimitProfileNameTest, DefaultProfileElseThePartitionsName) {
   EXPECT_EQ(slotLimitProfileName(lpar), "aix1");
   lpar.DefaultProfile = "normal";
   EXPECT_EQ(slotLimitProfileName(lpar), "normal");
-}
-
-std::unique_ptr<Client> disconnectedClient() {
-  auto config = std::make_shared<Config>();
-  config->Host = "hmc1";
-  config->Username = "hscroot";
-  config->Password = "secret";
-  Result<std::unique_ptr<Client>> client = NewClient(config);
-  EXPECT_TRUE(client);
-  return std::move(*client);
 }
 
 // Without a console every listing fails: the used slots are none, the console names no

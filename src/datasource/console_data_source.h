@@ -2,14 +2,18 @@
 #define VANTREL_DATASOURCE_CONSOLE_DATA_SOURCE_H_
 
 // What every data source of the provider shares: receiving the provider data in its
-// configure step, and refusing to read without it.
+// configure step, refusing to read without it, and reporting "none" as a null list.
 
 #include <memory>
+#include <ranges>
+#include <utility>
+#include <vector>
 
 #include "provider/data.h"
 #include "tfplugin/data_source.h"
 #include "tfplugin/diagnostics.h"
 #include "tfplugin/provider_data.h"
+#include "tfplugin/typed_nested.h"
 
 namespace vantrel::datasource {
 
@@ -29,6 +33,18 @@ class ConsoleDataSource : public tf::DataSource {
  private:
   std::shared_ptr<const provider::Data> data_;
 };
+
+// One list element per console record, made by `make_entry`, in the console's order; a null
+// list when there are no records, which is how these data sources say "none".
+template <typename Entry, typename Records, typename MakeEntry>
+[[nodiscard]] tf::NestedList<Entry> NestedListOrNull(const Records& records,
+                                                     MakeEntry make_entry) {
+  if (std::ranges::empty(records)) return tf::NestedList<Entry>::Null();
+  std::vector<Entry> entries;
+  entries.reserve(std::ranges::size(records));
+  for (const auto& record : records) entries.push_back(make_entry(record));
+  return tf::NestedList<Entry>::Known(std::move(entries));
+}
 
 }  // namespace vantrel::datasource
 

@@ -47,11 +47,6 @@ void hmcDataSource::Read(const tf::DataSourceReadRequest& /*request*/,
     diagnostics.AddError("Failed to get HMC version", version.error().message());
     return;
   }
-  const auto version_string = console::GetHMCVersionString(*data->Client);
-  if (!version_string) {
-    diagnostics.AddError("Failed to get HMC version string", version_string.error().message());
-    return;
-  }
   const auto system_count = console::GetHMCSystemsCount(*data->Client);
   if (!system_count) {
     diagnostics.AddError("Failed to get managed system count", system_count.error().message());
@@ -68,7 +63,9 @@ void hmcDataSource::Read(const tf::DataSourceReadRequest& /*request*/,
       .ServicePack = tf::String::Known(level.ServicePack),
       .BuildLevel = tf::String::Known(level.BuildLevel),
       .BaseVersion = tf::String::Known(level.BaseVersion),
-      .VersionString = tf::String::Known(*version_string),
+      // Formatted from the version just read rather than by asking the console a third time
+      // (its identity query already read the version once).
+      .VersionString = tf::String::Known(console::formatHMCVersionString(level)),
       .IPAddress = tf::String::Known(identity.IPAddress),
       .MTMS = tf::String::Known(identity.MTMS),
       .ManagedSystemCount = tf::Int64::Known(*system_count),

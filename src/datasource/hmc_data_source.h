@@ -32,8 +32,9 @@ struct hmcDataSourceModel {
 // The schema of `vantrel` bound to hmcDataSourceModel.
 [[nodiscard]] const tf::ModelSchema<hmcDataSourceModel>& HMCDataSourceSchema();
 
-// Reads the console: identity and version from the handle's cache, the version string and
-// the system count from the console each time. Takes no arguments.
+// Reads the console: identity and version from the handle's cache (the version string is
+// formatted from that version), the system count from the console each time. Takes no
+// arguments.
 class hmcDataSource final : public ConsoleDataSource {
  public:
   [[nodiscard]] std::string TypeName(std::string_view provider_type_name) const override;

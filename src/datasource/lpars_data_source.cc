@@ -85,13 +85,7 @@ void lparsDataSource::Read(const tf::DataSourceReadRequest& request,
   // A system without partitions gives a null list, not an empty one.
   lparsDataSourceModel model{.ID = tf::String::Known(fmt::format("{}/lpars", system)),
                              .SystemName = tf::String::Known(system),
-                             .LPARs = tf::NestedList<lparEntry>::Null()};
-  if (!partitions->empty()) {
-    std::vector<lparEntry> entries;
-    entries.reserve(partitions->size());
-    for (const console::LPAR& partition : *partitions) entries.push_back(EntryOf(partition));
-    model.LPARs = tf::NestedList<lparEntry>::Known(std::move(entries));
-  }
+                             .LPARs = NestedListOrNull<lparEntry>(*partitions, EntryOf)};
   response.state = LPARsDataSourceSchema().Encode(model);
 }
 

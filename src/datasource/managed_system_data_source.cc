@@ -117,24 +117,18 @@ void AddIOAdapters(const console::Client& client, const std::string& system_name
     model.IOAdapters = tf::NestedList<ioAdapterModel>::Known({});
     return;
   }
-  if (adapters->empty()) {
-    model.IOAdapters = tf::NestedList<ioAdapterModel>::Null();
-    return;
-  }
-  std::vector<ioAdapterModel> elements;
-  elements.reserve(adapters->size());
-  for (const console::IOAdapterInfo& adapter : *adapters) {
-    elements.push_back(ioAdapterModel{
-        .DRCIndex = tf::String::Known(adapter.DRCIndex),
-        .DRCName = tf::String::Known(adapter.DRCName),
-        .Description = tf::String::Known(adapter.Description),
-        .PhysicalLocation = tf::String::Known(adapter.PhysicalLocation),
-        .FeatureCode = tf::String::Known(adapter.FeatureCode),
-        .LPARName = tf::String::Known(adapter.LPARName),
-        .LPARId = tf::Int64::Known(adapter.LPARId),
-    });
-  }
-  model.IOAdapters = tf::NestedList<ioAdapterModel>::Known(std::move(elements));
+  model.IOAdapters = NestedListOrNull<ioAdapterModel>(
+      *adapters, [](const console::IOAdapterInfo& adapter) {
+        return ioAdapterModel{
+            .DRCIndex = tf::String::Known(adapter.DRCIndex),
+            .DRCName = tf::String::Known(adapter.DRCName),
+            .Description = tf::String::Known(adapter.Description),
+            .PhysicalLocation = tf::String::Known(adapter.PhysicalLocation),
+            .FeatureCode = tf::String::Known(adapter.FeatureCode),
+            .LPARName = tf::String::Known(adapter.LPARName),
+            .LPARId = tf::Int64::Known(adapter.LPARId),
+        };
+      });
 }
 
 }  // namespace

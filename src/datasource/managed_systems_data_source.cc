@@ -50,24 +50,20 @@ void managedSystemsDataSource::Read(const tf::DataSourceReadRequest& /*request*/
     return;
   }
   // A console without systems gives a null list, not an empty one.
-  managedSystemsDataSourceModel model{.ID = tf::String::Known("managed_systems"),
-                                      .Systems = tf::NestedList<managedSystemEntry>::Null()};
-  if (!systems->empty()) {
-    std::vector<managedSystemEntry> entries;
-    entries.reserve(systems->size());
-    for (const console::ManagedSystem& system : *systems) {
-      entries.push_back(managedSystemEntry{
-          .Name = tf::String::Known(system.Name),
-          .MTMS = tf::String::Known(system.MTMS),
-          .MachineType = tf::String::Known(system.MachineType),
-          .Model = tf::String::Known(system.Model),
-          .SerialNumber = tf::String::Known(system.SerialNumber),
-          .State = tf::String::Known(system.State),
-          .IPAddress = tf::String::Known(system.IPAddress),
-      });
-    }
-    model.Systems = tf::NestedList<managedSystemEntry>::Known(std::move(entries));
-  }
+  managedSystemsDataSourceModel model{
+      .ID = tf::String::Known("managed_systems"),
+      .Systems = NestedListOrNull<managedSystemEntry>(
+          *systems, [](const console::ManagedSystem& system) {
+            return managedSystemEntry{
+                .Name = tf::String::Known(system.Name),
+                .MTMS = tf::String::Known(system.MTMS),
+                .MachineType = tf::String::Known(system.MachineType),
+                .Model = tf::String::Known(system.Model),
+                .SerialNumber = tf::String::Known(system.SerialNumber),
+                .State = tf::String::Known(system.State),
+                .IPAddress = tf::String::Known(system.IPAddress),
+            };
+          })};
   response.state = ManagedSystemsDataSourceSchema().Encode(model);
 }
 

@@ -89,24 +89,18 @@ void viosListDataSource::Read(const tf::DataSourceReadRequest& request,
                     GoQuote(system), partitions.error().message()));
     return;
   }
-  // "sort" goes back into the state as configured, null included.
-  viosListDataSourceModel model{.ID = tf::String::Known(fmt::format("{}/vios", system)),
-                                .SystemName = tf::String::Known(system),
-                                .Sort = config->Sort,
-                                .VIOS = tf::NestedList<viosEntry>::Null()};
   // Unknown or null "sort" keeps the console's order, as false does.
   const auto vios = SelectVIOS(std::move(*partitions), config->Sort.ValueBool());
-  if (!vios.empty()) {
-    std::vector<viosEntry> entries;
-    entries.reserve(vios.size());
-    // One query at a time: a system has few VIOS, and the connection is shared.
-    for (const console::LPAR& server : vios) {
-      const std::int64_t next_slot =
-          console::GetLPARNextVirtualSlot(client, system, server.Name).value_or(0);
-      entries.push_back(EntryOf(server, next_slot));
-    }
-    model.VIOS = tf::NestedList<viosEntry>::Known(std::move(entries));
-  }
+  // "sort" goes back into the state as configured, null included.
+  const viosListDataSourceModel model{
+      .ID = tf::String::Known(fmt::format("{}/vios", system)),
+      .SystemName = tf::String::Known(system),
+      .Sort = config->Sort,
+      // One query at a time: a system has few VIOS, and the connection is shared.
+      .VIOS = NestedListOrNull<viosEntry>(vios, [&](const console::LPAR& server) {
+        return EntryOf(server,
+                       console::GetLPARNextVirtualSlot(client, system, server.Name).value_or(0));
+      })};
   response.state = VIOSListDataSourceSchema().Encode(model);
 }
 

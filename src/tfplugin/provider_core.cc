@@ -19,6 +19,24 @@ void AddInvalidSchema(Diagnostics& diagnostics, const std::string& what, const E
                            "the provider developers.");
 }
 
+// A new instance from `factory`, handed the provider data; nullptr after an error
+// diagnostic (a factory that made nothing, or a configure step that failed).
+template <typename Factory>
+auto MakeConfigured(const Factory& factory, const ProviderData& data,
+                    std::string failed_summary, std::string failed_detail,
+                    Diagnostics& diagnostics) -> decltype(factory()) {
+  auto instance = factory();
+  if (instance == nullptr) {
+    diagnostics.AddError(std::move(failed_summary), std::move(failed_detail));
+    return nullptr;
+  }
+  Diagnostics configuring;
+  instance->Configure(data, configuring);
+  diagnostics.Append(configuring);
+  if (configuring.HasError()) return nullptr;
+  return instance;
+}
+
 }  // namespace
 
 ProviderCore::ProviderCore(std::unique_ptr<Provider> provider)
@@ -102,35 +120,19 @@ ProviderData ProviderCore::CurrentData() const {
 
 std::unique_ptr<Resource> ProviderCore::NewResource(const ResourceType& type,
                                                     Diagnostics& diagnostics) const {
-  std::unique_ptr<Resource> resource = type.factory();
-  if (resource == nullptr) {
-    diagnostics.AddError("Resource Factory Failed",
-                         "The resource factory returned no resource. This is always an issue in "
-                         "the provider and should be reported to the provider developers.");
-    return nullptr;
-  }
-  Diagnostics configuring;
-  resource->Configure(CurrentData(), configuring);
-  diagnostics.Append(configuring);
-  if (configuring.HasError()) return nullptr;
-  return resource;
+  return MakeConfigured(type.factory, CurrentData(), "Resource Factory Failed",
+                        "The resource factory returned no resource. This is always an issue in "
+                        "the provider and should be reported to the provider developers.",
+                        diagnostics);
 }
 
 std::unique_ptr<DataSource> ProviderCore::NewDataSource(const DataSourceType& type,
                                                         Diagnostics& diagnostics) const {
-  std::unique_ptr<DataSource> data_source = type.factory();
-  if (data_source == nullptr) {
-    diagnostics.AddError("Data Source Factory Failed",
-                         "The data source factory returned no data source. This is always an "
-                         "issue in the provider and should be reported to the provider "
-                         "developers.");
-    return nullptr;
-  }
-  Diagnostics configuring;
-  data_source->Configure(CurrentData(), configuring);
-  diagnostics.Append(configuring);
-  if (configuring.HasError()) return nullptr;
-  return data_source;
+  return MakeConfigured(type.factory, CurrentData(), "Data Source Factory Failed",
+                        "The data source factory returned no data source. This is always an "
+                        "issue in the provider and should be reported to the provider "
+                        "developers.",
+                        diagnostics);
 }
 
 GetProviderSchemaResponse ProviderCore::GetProviderSchema() const {

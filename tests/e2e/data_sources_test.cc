@@ -66,7 +66,7 @@ TEST_F(DataSourcesTest, ConsoleIdentityIsCachedBetweenReads) {
     ASSERT_TRUE(read.Ok()) << read.Describe();
   }
   EXPECT_EQ(CommandsRun("lshmc -n").size(), 1u);
-  // The version string and the count are not cached: each read asks the console.
+  // The system count is not cached: each read asks the console.
   EXPECT_EQ(CommandsRun("lssyscfg -r sys -F name").size(), 2u);
 }
 
