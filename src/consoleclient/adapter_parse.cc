@@ -36,14 +36,25 @@ VirtualEthAdapter parseVirtualEthAdapterString(std::string_view text) {
   return adapter;
 }
 
-VirtualSCSIAdapter parseVirtualSCSIAdapterString(std::string_view text) {
-  const std::vector<std::string_view> fields = splitAll(text, '/');
-  VirtualSCSIAdapter adapter;
+namespace {
+
+// The five leading fields that SCSI and Fibre Channel specifications share: the slot, the
+// role and the partner adapter ("slot/client|server/remote_id/remote_name/remote_slot").
+template <typename Adapter>
+void readSlotAndPartner(const std::vector<std::string_view>& fields, Adapter& adapter) {
   adapter.SlotNum = parseInt(fields[0]);
   if (fields.size() > 1) adapter.ClientOrServer = fields[1];
   if (fields.size() > 2) adapter.RemoteLPARID = parseInt(fields[2]);
   if (fields.size() > 3) adapter.RemoteLPARName = fields[3];
   if (fields.size() > 4) adapter.RemoteSlotNum = parseInt(fields[4]);
+}
+
+}  // namespace
+
+VirtualSCSIAdapter parseVirtualSCSIAdapterString(std::string_view text) {
+  const std::vector<std::string_view> fields = splitAll(text, '/');
+  VirtualSCSIAdapter adapter;
+  readSlotAndPartner(fields, adapter);
   if (fields.size() > 5) adapter.IsRequired = parseBool(fields[5]);
   return adapter;
 }
@@ -51,11 +62,7 @@ VirtualSCSIAdapter parseVirtualSCSIAdapterString(std::string_view text) {
 VirtualFCAdapter parseVirtualFCAdapterString(std::string_view text) {
   const std::vector<std::string_view> fields = splitAll(text, '/');
   VirtualFCAdapter adapter;
-  adapter.SlotNum = parseInt(fields[0]);
-  if (fields.size() > 1) adapter.ClientOrServer = fields[1];
-  if (fields.size() > 2) adapter.RemoteLPARID = parseInt(fields[2]);
-  if (fields.size() > 3) adapter.RemoteLPARName = fields[3];
-  if (fields.size() > 4) adapter.RemoteSlotNum = parseInt(fields[4]);
+  readSlotAndPartner(fields, adapter);
   // Consoles print the WWPN pair as one field ("<wwpn1>,<wwpn2>") followed by the required
   // flag; a slash-separated form gives each WWPN a field of its own. A last field of 0 or 1
   // after the sixth is that flag in either form: no WWPN is that short.
