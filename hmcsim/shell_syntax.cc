@@ -304,33 +304,12 @@ class Lexer {
         continue;
       }
       const char e = text_[++i];
+      if (const auto shared = ReadSharedEscape(text_, i)) {
+        out += *shared;
+        continue;
+      }
       switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'a': out += '\a'; break;
-        case 'b': out += '\b'; break;
-        case 'e': case 'E': out += '\x1b'; break;
-        case 'f': out += '\f'; break;
-        case 'v': out += '\v'; break;
         case '\\': case '\'': case '"': case '?': out += e; break;
-        case 'x': {
-          int value = 0;
-          int digits = 0;
-          while (digits < 2 && std::isxdigit(static_cast<unsigned char>(At(i + 1))) != 0) {
-            const char h = text_[++i];
-            value = value * 16 + (std::isdigit(static_cast<unsigned char>(h)) != 0
-                                      ? h - '0'
-                                      : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
-            ++digits;
-          }
-          if (digits == 0) {
-            out += "\\x";
-          } else {
-            out += static_cast<char>(value);
-          }
-          break;
-        }
         default:
           if (e >= '0' && e <= '7') {
             int value = e - '0';
@@ -470,6 +449,35 @@ std::expected<CommandList, SyntaxError> Parse(std::string_view line) {
   auto tokens = Lexer(line).Run();
   if (!tokens) return std::unexpected(tokens.error());
   return Parser(line, std::move(*tokens)).Run();
+}
+
+std::optional<std::string> ReadSharedEscape(std::string_view text, std::size_t& at) {
+  switch (text[at]) {
+    case 'n': return "\n";
+    case 't': return "\t";
+    case 'r': return "\r";
+    case 'a': return "\a";
+    case 'b': return "\b";
+    case 'e': case 'E': return "\x1b";
+    case 'f': return "\f";
+    case 'v': return "\v";
+    case 'x': {
+      int value = 0;
+      int digits = 0;
+      while (digits < 2 && at + 1 < text.size() &&
+             std::isxdigit(static_cast<unsigned char>(text[at + 1])) != 0) {
+        const char h = text[++at];
+        value = value * 16 + (std::isdigit(static_cast<unsigned char>(h)) != 0
+                                  ? h - '0'
+                                  : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
+        ++digits;
+      }
+      // Without a hex digit both keep the escape as written.
+      return digits == 0 ? std::string("\\x") : std::string(1, static_cast<char>(value));
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace vantrel::hmcsim::shell

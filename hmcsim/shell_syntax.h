@@ -5,7 +5,9 @@
 // does: quoting, words, pipelines, lists and redirections. Expansion happens later, when a
 // command runs, because earlier commands of the same line may change variables.
 
+#include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,12 @@ struct SyntaxError {
 
 // The name the console's shell reports itself by in messages.
 inline constexpr std::string_view kShellName = "/bin/bash";
+
+// Reads the backslash escapes that echo -e and $'...' share: the control letters (\n, \t,
+// \e ...) and \xHH. `at` indexes the letter after the backslash; on success it is left on
+// the last character read. nullopt for any other escape, with `at` unchanged.
+[[nodiscard]] std::optional<std::string> ReadSharedEscape(std::string_view text,
+                                                         std::size_t& at);
 
 // Reads a whole command line, or says why bash would refuse it.
 [[nodiscard]] std::expected<CommandList, SyntaxError> Parse(std::string_view line);

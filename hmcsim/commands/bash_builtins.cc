@@ -25,15 +25,11 @@ bool AppendEscaped(std::string_view text, std::string& out) {
       continue;
     }
     const char e = text[++i];
+    if (const auto shared = shell::ReadSharedEscape(text, i)) {
+      out += *shared;
+      continue;
+    }
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      case 'a': out += '\a'; break;
-      case 'b': out += '\b'; break;
-      case 'e': case 'E': out += '\x1b'; break;
-      case 'f': out += '\f'; break;
-      case 'v': out += '\v'; break;
       case '\\': out += '\\'; break;
       case 'c': return false;
       case '0': {
@@ -44,24 +40,6 @@ bool AppendEscaped(std::string_view text, std::string& out) {
           value = value * 8 + (text[++i] - '0');
         }
         out += static_cast<char>(value);
-        break;
-      }
-      case 'x': {
-        int value = 0;
-        int digits = 0;
-        while (digits < 2 && i + 1 < text.size() &&
-               std::isxdigit(static_cast<unsigned char>(text[i + 1])) != 0) {
-          const char h = text[++i];
-          value = value * 16 + (std::isdigit(static_cast<unsigned char>(h)) != 0
-                                    ? h - '0'
-                                    : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
-          ++digits;
-        }
-        if (digits == 0) {
-          out += "\\x";
-        } else {
-          out += static_cast<char>(value);
-        }
         break;
       }
       default:
