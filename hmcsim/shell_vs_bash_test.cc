@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         "echo a >", "echo ${a b}; echo x", "false || echo yes && echo also", "! false; echo $?",
         "false; echo $?; true; echo $?", "echo -n a; echo -e 'b\\tc'; echo -- -n; echo -nE x",
         "x=5; echo $x ${#x}; echo \"$x\"'$x'", "echo a | nosuch | echo b", "echo $0",
-        "echo a && nosuch || echo recovered"));
+        "echo a && nosuch || echo recovered",
+        "echo -e 'a\\x41\\x4g\\xZ\\e\\v\\0101\\q'; echo $'b\\x42\\x\\t\\101\\''"));
 
 }  // namespace
 }  // namespace vantrel::hmcsim
