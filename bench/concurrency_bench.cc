@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "consoleclient/client.h"
+#include "consoleclient/session/client.h"
 #include "hmcsim/server.h"
 
 namespace {

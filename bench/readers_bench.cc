@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "consoleclient/parser.h"
+#include "consoleclient/readers/parser.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tfplugin/json_codec.h"
-#include "tfplugin/msgpack_codec.h"
-#include "tfplugin/type.h"
-#include "tfplugin/value.h"
+#include "tfplugin/values/json_codec.h"
+#include "tfplugin/values/msgpack_codec.h"
+#include "tfplugin/values/type.h"
+#include "tfplugin/values/value.h"
 
 namespace {
 

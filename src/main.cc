@@ -9,8 +9,8 @@
 #include "common/env.h"
 #include "provider/command_line.h"
 #include "provider/provider.h"
-#include "tfplugin/plugin_server.h"
-#include "tfplugin/provider_service.h"
+#include "tfplugin/transport/plugin_server.h"
+#include "tfplugin/transport/provider_service.h"
 
 #ifndef VANTREL_PROVIDER_ADDRESS
 #error "VANTREL_PROVIDER_ADDRESS must be set by the build"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "provider/data.h"
-#include "tfplugin/data_source.h"
-#include "tfplugin/diagnostics.h"
-#include "tfplugin/provider_data.h"
-#include "tfplugin/typed_nested.h"
+#include "tfplugin/framework/data_source.h"
+#include "tfplugin/framework/diagnostics.h"
+#include "tfplugin/framework/provider_data.h"
+#include "tfplugin/values/typed_nested.h"
 
 namespace vantrel::datasource {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "consoleclient/attribute_map.h"
-#include "tfplugin/typed.h"
+#include "consoleclient/readers/attribute_map.h"
+#include "tfplugin/values/typed.h"
 
 namespace vantrel::datasource {
 

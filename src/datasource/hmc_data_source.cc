@@ -1,6 +1,6 @@
 #include "datasource/hmc_data_source.h"
 
-#include "consoleclient/hmc_identity.h"
+#include "consoleclient/console/hmc_identity.h"
 
 namespace vantrel::datasource {
 

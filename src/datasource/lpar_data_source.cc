@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "common/go_format.h"
-#include "consoleclient/lpar_queries.h"
+#include "consoleclient/lpar/lpar_queries.h"
 
 namespace vantrel::datasource {
 namespace {

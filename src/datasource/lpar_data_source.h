@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "datasource/console_data_source.h"
-#include "tfplugin/model_schema.h"
-#include "tfplugin/typed.h"
+#include "tfplugin/framework/model_schema.h"
+#include "tfplugin/values/typed.h"
 
 namespace vantrel::datasource {
 

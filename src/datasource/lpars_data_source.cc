@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/go_format.h"
-#include "consoleclient/lpar_queries.h"
+#include "consoleclient/lpar/lpar_queries.h"
 
 namespace vantrel::datasource {
 namespace {

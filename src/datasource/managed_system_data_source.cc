@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/go_format.h"
-#include "consoleclient/managed_systems.h"
+#include "consoleclient/system/managed_systems.h"
 #include "datasource/console_figures.h"
 
 namespace vantrel::datasource {

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "datasource/console_data_source.h"
-#include "tfplugin/model_schema.h"
-#include "tfplugin/typed.h"
-#include "tfplugin/typed_nested.h"
+#include "tfplugin/framework/model_schema.h"
+#include "tfplugin/values/typed.h"
+#include "tfplugin/values/typed_nested.h"
 
 namespace vantrel::datasource {
 

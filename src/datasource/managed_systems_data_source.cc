@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "consoleclient/managed_systems.h"
+#include "consoleclient/system/managed_systems.h"
 
 namespace vantrel::datasource {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/go_format.h"
-#include "consoleclient/lpar_queries.h"
+#include "consoleclient/lpar/lpar_queries.h"
 #include "datasource/vios_partitions.h"
 
 namespace vantrel::datasource {

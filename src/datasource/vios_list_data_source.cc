@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/go_format.h"
-#include "consoleclient/lpar_queries.h"
+#include "consoleclient/lpar/lpar_queries.h"
 #include "datasource/vios_partitions.h"
 
 namespace vantrel::datasource {

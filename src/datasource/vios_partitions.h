@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "consoleclient/lpar.h"
+#include "consoleclient/lpar/lpar.h"
 
 namespace vantrel::datasource {
 

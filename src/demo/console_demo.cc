@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/env.h"
-#include "consoleclient/client.h"
-#include "consoleclient/hmc.h"
+#include "consoleclient/session/client.h"
+#include "consoleclient/console/hmc.h"
 
 namespace {
 

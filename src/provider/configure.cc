@@ -1,7 +1,7 @@
 #include "provider/configure.h"
 
 #include "common/saturating.h"
-#include "consoleclient/config.h"
+#include "consoleclient/session/config.h"
 #include "provider/settings.h"
 
 namespace vantrel::provider {

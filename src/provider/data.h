@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "consoleclient/client.h"
-#include "consoleclient/hmc.h"
-#include "tfplugin/diagnostics.h"
-#include "tfplugin/provider_data.h"
+#include "consoleclient/session/client.h"
+#include "consoleclient/console/hmc.h"
+#include "tfplugin/framework/diagnostics.h"
+#include "tfplugin/framework/provider_data.h"
 
 namespace vantrel::provider {
 

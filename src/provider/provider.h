@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/env.h"
-#include "tfplugin/model_schema.h"
-#include "tfplugin/provider.h"
+#include "tfplugin/framework/model_schema.h"
+#include "tfplugin/framework/provider.h"
 #include "provider/provider_model.h"
 
 namespace vantrel::provider {

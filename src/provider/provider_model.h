@@ -1,7 +1,7 @@
 #ifndef VANTREL_PROVIDER_PROVIDER_MODEL_H_
 #define VANTREL_PROVIDER_PROVIDER_MODEL_H_
 
-#include "tfplugin/typed.h"
+#include "tfplugin/values/typed.h"
 
 namespace vantrel::provider {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "common/env.h"
-#include "tfplugin/typed.h"
+#include "tfplugin/values/typed.h"
 
 namespace vantrel::provider {
 

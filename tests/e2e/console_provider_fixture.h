@@ -18,7 +18,7 @@
 
 #include "test_support.h"
 #include "tfclient/terraform_driver.h"
-#include "tfplugin/number.h"
+#include "tfplugin/values/number.h"
 
 namespace vantrel::tfclient {
 

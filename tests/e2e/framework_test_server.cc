@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "common/env.h"
-#include "tfplugin/plugin_server.h"
-#include "tfplugin/provider_service.h"
-#include "tfplugin/test_resources.h"
+#include "tfplugin/transport/plugin_server.h"
+#include "tfplugin/transport/provider_service.h"
+#include "tfplugin/framework/test_resources.h"
 
 int main() {
   const vantrel::Env& env = vantrel::Env::Default();

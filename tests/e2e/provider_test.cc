@@ -12,7 +12,7 @@
 #include "console_provider_fixture.h"
 #include "test_support.h"
 #include "tfclient/terraform_driver.h"
-#include "tfplugin/msgpack_codec.h"
+#include "tfplugin/values/msgpack_codec.h"
 
 namespace vantrel::tfclient {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "common/env.h"
-#include "consoleclient/errors.h"
-#include "consoleclient/hmc.h"
-#include "consoleclient/hmc_identity.h"
+#include "consoleclient/session/errors.h"
+#include "consoleclient/console/hmc.h"
+#include "consoleclient/console/hmc_identity.h"
 #include "test_support.h"
 
 namespace vantrel::console {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "consoleclient/lpar_profiles.h"
+#include "consoleclient/lpar/lpar_profiles.h"
 #include "partition_console.h"
 
 namespace vantrel::console {

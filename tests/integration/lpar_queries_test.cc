@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "consoleclient/errors.h"
-#include "consoleclient/lpar_queries.h"
+#include "consoleclient/session/errors.h"
+#include "consoleclient/lpar/lpar_queries.h"
 #include "partition_console.h"
 
 namespace vantrel::console {

@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "consoleclient/client.h"
-#include "consoleclient/errors.h"
-#include "consoleclient/hmc_identity.h"
-#include "consoleclient/managed_systems.h"
+#include "consoleclient/session/client.h"
+#include "consoleclient/session/errors.h"
+#include "consoleclient/console/hmc_identity.h"
+#include "consoleclient/system/managed_systems.h"
 #include "test_support.h"
 
 namespace vantrel::console {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "consoleclient/client.h"
+#include "consoleclient/session/client.h"
 #include "test_support.h"
 
 namespace vantrel::testing {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "consoleclient/client.h"
-#include "consoleclient/quote.h"
+#include "consoleclient/session/client.h"
+#include "consoleclient/readers/quote.h"
 #include "test_support.h"
 
 namespace vantrel::console {

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "consoleclient/client.h"
-#include "consoleclient/errors.h"
-#include "consoleclient/hmc.h"
+#include "consoleclient/session/client.h"
+#include "consoleclient/session/errors.h"
+#include "consoleclient/console/hmc.h"
 #include "test_support.h"
 
 namespace vantrel::console {

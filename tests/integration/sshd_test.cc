@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "consoleclient/client.h"
+#include "consoleclient/session/client.h"
 #include "test_support.h"
 
 namespace vantrel::console {

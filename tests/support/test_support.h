@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "consoleclient/config.h"
+#include "consoleclient/session/config.h"
 #include "hmcsim/server.h"
 
 namespace vantrel::testing {

@@ -7,7 +7,7 @@
 #include <climits>
 #include <future>
 
-#include "tfplugin/openssl_handles.h"
+#include "tfplugin/transport/openssl_handles.h"
 
 namespace vantrel::tfclient {
 namespace {

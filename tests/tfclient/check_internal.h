@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tfclient/client_schema.h"
-#include "tfplugin/type.h"
-#include "tfplugin/value.h"
+#include "tfplugin/values/type.h"
+#include "tfplugin/values/value.h"
 
 namespace vantrel::tfclient::detail {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/error.h"
-#include "tfplugin/unique_fd.h"
+#include "tfplugin/transport/unique_fd.h"
 
 namespace vantrel::tfclient {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tfplugin/openssl_handles.h"
+#include "tfplugin/transport/openssl_handles.h"
 
 namespace vantrel::tfclient {
 namespace {

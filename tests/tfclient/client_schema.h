@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tfplugin/type.h"
+#include "tfplugin/values/type.h"
 
 namespace vantrel::tfclient {
 

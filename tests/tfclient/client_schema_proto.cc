@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "proto/tfplugin6.pb.h"
-#include "tfplugin/type.h"
+#include "tfplugin/values/type.h"
 
 namespace vantrel::tfclient {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "proto/tfplugin6.pb.h"
-#include "tfplugin/type.h"
+#include "tfplugin/values/type.h"
 
 namespace vantrel::tfclient {
 namespace {

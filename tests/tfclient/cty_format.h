@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "tfplugin/attribute_path.h"
-#include "tfplugin/number.h"
-#include "tfplugin/type.h"
-#include "tfplugin/value.h"
+#include "tfplugin/values/attribute_path.h"
+#include "tfplugin/values/number.h"
+#include "tfplugin/values/type.h"
+#include "tfplugin/values/value.h"
 
 namespace vantrel::tfclient {
 

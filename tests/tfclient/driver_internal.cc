@@ -1,6 +1,6 @@
 #include "tfclient/driver_internal.h"
 
-#include "tfplugin/msgpack_codec.h"
+#include "tfplugin/values/msgpack_codec.h"
 
 namespace vantrel::tfclient::detail {
 

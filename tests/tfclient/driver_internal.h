@@ -12,8 +12,8 @@
 #include "proto/tfplugin6.pb.h"
 #include "tfclient/terraform_checks.h"
 #include "tfclient/terraform_driver.h"
-#include "tfplugin/attribute_path.h"
-#include "tfplugin/value.h"
+#include "tfplugin/values/attribute_path.h"
+#include "tfplugin/values/value.h"
 
 namespace vantrel::tfclient::detail {
 

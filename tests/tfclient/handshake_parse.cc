@@ -5,7 +5,7 @@
 #include <charconv>
 #include <vector>
 
-#include "tfplugin/openssl_handles.h"
+#include "tfplugin/transport/openssl_handles.h"
 
 namespace vantrel::tfclient {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "tfclient/driver_internal.h"
 #include "tfclient/terraform_driver.h"
-#include "tfplugin/msgpack_codec.h"
+#include "tfplugin/values/msgpack_codec.h"
 
 namespace vantrel::tfclient {
 

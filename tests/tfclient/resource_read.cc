@@ -3,8 +3,8 @@
 
 #include "tfclient/driver_internal.h"
 #include "tfclient/terraform_driver.h"
-#include "tfplugin/json_codec.h"
-#include "tfplugin/msgpack_codec.h"
+#include "tfplugin/values/json_codec.h"
+#include "tfplugin/values/msgpack_codec.h"
 
 namespace vantrel::tfclient {
 

@@ -17,8 +17,8 @@
 
 #include "common/error.h"
 #include "tfclient/client_schema.h"
-#include "tfplugin/attribute_path.h"
-#include "tfplugin/value.h"
+#include "tfplugin/values/attribute_path.h"
+#include "tfplugin/values/value.h"
 
 namespace vantrel::tfclient {
 

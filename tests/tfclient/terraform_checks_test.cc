@@ -12,10 +12,10 @@
 
 #include "tfclient/client_schema.h"
 #include "tfclient/cty_format.h"
-#include "tfplugin/number.h"
-#include "tfplugin/type.h"
-#include "tfplugin/value.h"
-#include "tfplugin/value_walk.h"
+#include "tfplugin/values/number.h"
+#include "tfplugin/values/type.h"
+#include "tfplugin/values/value.h"
+#include "tfplugin/values/value_walk.h"
 
 namespace vantrel::tfclient {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "tfclient/client_schema_proto.h"
 #include "tfclient/driver_internal.h"
-#include "tfplugin/msgpack_codec.h"
+#include "tfplugin/values/msgpack_codec.h"
 
 namespace vantrel::tfclient {
 using detail::HasError;

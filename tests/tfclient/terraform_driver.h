@@ -17,8 +17,8 @@
 #include "tfclient/client_schema.h"
 #include "tfclient/plugin_process.h"
 #include "tfclient/terraform_checks.h"
-#include "tfplugin/attribute_path.h"
-#include "tfplugin/value.h"
+#include "tfplugin/values/attribute_path.h"
+#include "tfplugin/values/value.h"
 
 namespace vantrel::tfclient {
 

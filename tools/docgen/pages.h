@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tfplugin/schema.h"
+#include "tfplugin/framework/schema.h"
 
 namespace vantrel::docgen {
 

@@ -1,0 +1,243 @@
+#include "consoleclient/readers/hmc_time.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "consoleclient/readers/text_util.h"
+
+namespace vantrel::console {
+namespace {
+
+// The parts of a time as read from text, before they are checked.
+struct CivilTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  std::chrono::seconds offset{0};  // east of UTC
+};
+
+// Reads a time layout from left to right; each method consumes only on success.
+class TimeCursor {
+ public:
+  explicit TimeCursor(std::string_view text) : rest_(text) {}
+
+  [[nodiscard]] bool done() const { return rest_.empty(); }
+
+  bool literal(char c) {
+    if (rest_.empty() || rest_.front() != c) return false;
+    rest_.remove_prefix(1);
+    return true;
+  }
+
+  // Exactly `text`, letter case included.
+  bool word(std::string_view text) {
+    if (!rest_.starts_with(text)) return false;
+    rest_.remove_prefix(text.size());
+    return true;
+  }
+
+  // Exactly `count` decimal digits.
+  bool digits(std::size_t count, int& out) {
+    if (rest_.size() < count) return false;
+    int value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!isDigit(rest_[i])) return false;
+      value = value * 10 + (rest_[i] - '0');
+    }
+    out = value;
+    rest_.remove_prefix(count);
+    return true;
+  }
+
+  // One digit, or two when two follow, as a 24-hour clock's hour or a day may be printed.
+  bool oneOrTwoDigits(int& out) {
+    return digits(rest_.size() >= 2 && isDigit(rest_[1]) ? 2 : 1, out);
+  }
+
+  // One of `names`, in any letter case; `index` is its position in `names`.
+  template <std::size_t N>
+  bool oneOf(const std::array<std::string_view, N>& names, int& index) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (rest_.size() >= names[i].size() &&
+          equalsIgnoringCase(rest_.substr(0, names[i].size()), names[i])) {
+        rest_.remove_prefix(names[i].size());
+        index = static_cast<int>(i);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // One or more ASCII letters.
+  bool letters(std::string_view& out) {
+    std::size_t n = 0;
+    while (n < rest_.size() && ((rest_[n] >= 'A' && rest_[n] <= 'Z') ||
+                                (rest_[n] >= 'a' && rest_[n] <= 'z'))) {
+      ++n;
+    }
+    if (n == 0) return false;
+    out = rest_.substr(0, n);
+    rest_.remove_prefix(n);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed",
+                                                       "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+struct ZoneAbbreviation {
+  std::string_view name;
+  int hours_east;
+};
+
+// The zone names the Unix date form is likely to carry on a console. Abbreviations are
+// ambiguous world-wide (CST is also China Standard Time), so only these are given offsets;
+// any other abbreviation is taken as UTC, as if the console had printed UTC.
+constexpr std::array<ZoneAbbreviation, 13> kZones = {{
+    {"UTC", 0}, {"GMT", 0}, {"Z", 0},
+    {"EST", -5}, {"EDT", -4}, {"CST", -6}, {"CDT", -5},
+    {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7},
+    {"CET", 1}, {"CEST", 2},
+}};
+
+std::chrono::seconds zoneOffset(std::string_view abbreviation) {
+  for (const ZoneAbbreviation& zone : kZones) {
+    if (equalsIgnoringCase(abbreviation, zone.name)) return std::chrono::hours{zone.hours_east};
+  }
+  return std::chrono::seconds{0};
+}
+
+// The instant `t` names, or nullopt when a part is out of range (including a day the
+// month does not have).
+std::optional<std::chrono::sys_seconds> toInstant(const CivilTime& t) {
+  if (t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{t.year},
+                                         std::chrono::month{static_cast<unsigned>(t.month)},
+                                         std::chrono::day{static_cast<unsigned>(t.day)}};
+  if (!date.ok()) return std::nullopt;
+  return std::chrono::sys_days{date} + std::chrono::hours{t.hour} +
+         std::chrono::minutes{t.minute} + std::chrono::seconds{t.second} - t.offset;
+}
+
+bool readSlashDate(TimeCursor& c, CivilTime& t) {  // 03/15/2024
+  return c.digits(2, t.month) && c.literal('/') && c.digits(2, t.day) && c.literal('/') &&
+         c.digits(4, t.year);
+}
+
+bool readDashDate(TimeCursor& c, CivilTime& t) {  // 2024-03-15
+  return c.digits(4, t.year) && c.literal('-') && c.digits(2, t.month) && c.literal('-') &&
+         c.digits(2, t.day);
+}
+
+bool readClock24(TimeCursor& c, CivilTime& t) {  // 14:05:09 (or 4:05:09)
+  return c.oneOrTwoDigits(t.hour) && c.literal(':') && c.digits(2, t.minute) && c.literal(':') &&
+         c.digits(2, t.second);
+}
+
+// 03/15/2024 14:05:09
+std::optional<std::chrono::sys_seconds> slashDate24(std::string_view text) {
+  TimeCursor c(text);
+  CivilTime t;
+  if (!(readSlashDate(c, t) && c.literal(' ') && readClock24(c, t) && c.done())) {
+    return std::nullopt;
+  }
+  return toInstant(t);
+}
+
+// 2024-03-15 14:05:09 and, with separator 'T', 2024-03-15T14:05:09
+std::optional<std::chrono::sys_seconds> dashDate(std::string_view text, char separator) {
+  TimeCursor c(text);
+  CivilTime t;
+  if (!(readDashDate(c, t) && c.literal(separator) && readClock24(c, t) && c.done())) {
+    return std::nullopt;
+  }
+  return toInstant(t);
+}
+
+std::optional<std::chrono::sys_seconds> dashDateBlank(std::string_view text) {
+  return dashDate(text, ' ');
+}
+
+std::optional<std::chrono::sys_seconds> dashDateT(std::string_view text) {
+  return dashDate(text, 'T');
+}
+
+// 03/15/2024 02:05:09 PM
+std::optional<std::chrono::sys_seconds> slashDate12(std::string_view text) {
+  TimeCursor c(text);
+  CivilTime t;
+  if (!(readSlashDate(c, t) && c.literal(' ') && c.digits(2, t.hour) && c.literal(':') &&
+        c.digits(2, t.minute) && c.literal(':') && c.digits(2, t.second) && c.literal(' '))) {
+    return std::nullopt;
+  }
+  // Capitals only, as the console prints them.
+  const bool pm = c.word("PM");
+  if (!(pm || c.word("AM")) || !c.done()) return std::nullopt;
+  if (t.hour < 1 || t.hour > 12) return std::nullopt;
+  t.hour = t.hour % 12 + (pm ? 12 : 0);
+  return toInstant(t);
+}
+
+// Fri Mar 15 14:05:09 UTC 2024; the day may be padded with a blank (Mar  5) as date(1) does.
+// The weekday is read but not checked against the date.
+std::optional<std::chrono::sys_seconds> unixDate(std::string_view text) {
+  TimeCursor c(text);
+  CivilTime t;
+  int weekday = 0;
+  int month_index = 0;
+  std::string_view zone;
+  if (!(c.oneOf(kWeekdays, weekday) && c.literal(' ') && c.oneOf(kMonths, month_index) &&
+        c.literal(' '))) {
+    return std::nullopt;
+  }
+  c.literal(' ');
+  if (!(c.oneOrTwoDigits(t.day) && c.literal(' ') && readClock24(c, t) && c.literal(' ') &&
+        c.letters(zone) && c.literal(' ') && c.digits(4, t.year) && c.done())) {
+    return std::nullopt;
+  }
+  t.month = month_index + 1;
+  t.offset = zoneOffset(zone);
+  return toInstant(t);
+}
+
+// 2024-03-15T14:05:09Z or 2024-03-15T14:05:09+01:00
+std::optional<std::chrono::sys_seconds> rfc3339(std::string_view text) {
+  TimeCursor c(text);
+  CivilTime t;
+  if (!(readDashDate(c, t) && c.literal('T') && readClock24(c, t))) return std::nullopt;
+  if (!c.literal('Z')) {
+    const bool east = c.literal('+');
+    if (!east && !c.literal('-')) return std::nullopt;
+    int hours = 0;
+    int minutes = 0;
+    if (!(c.digits(2, hours) && c.literal(':') && c.digits(2, minutes))) return std::nullopt;
+    if (hours > 23 || minutes > 59) return std::nullopt;
+    const std::chrono::seconds offset = std::chrono::hours{hours} + std::chrono::minutes{minutes};
+    t.offset = east ? offset : -offset;
+  }
+  if (!c.done()) return std::nullopt;
+  return toInstant(t);
+}
+
+}  // namespace
+
+std::chrono::sys_seconds parseHMCTime(std::string_view text) {
+  // Tried in this order; the first layout that takes the whole text wins.
+  constexpr std::array kLayouts = {&slashDate24, &dashDateBlank, &slashDate12,
+                                   &dashDateT,   &unixDate,      &rfc3339};
+  for (const auto layout : kLayouts) {
+    if (const auto time = layout(text)) return *time;
+  }
+  return kZeroTime;
+}
+
+}  // namespace vantrel::console

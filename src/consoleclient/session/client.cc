@@ -1,0 +1,118 @@
+#include "consoleclient/session/client.h"
+
+#include <fmt/format.h>
+
+#include "consoleclient/session/errors.h"
+#include "consoleclient/session/ssh_connection.h"
+#include "consoleclient/session/ssh_settings.h"
+
+namespace vantrel::console {
+namespace {
+
+constexpr std::int64_t kDefaultPort = 22;
+constexpr auto kDefaultTimeout = std::chrono::seconds(30);
+
+std::string Trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(kBlanks);
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// "HMC command failed: <command>: <cause>[: <output>]", wrapping ErrCommandFailed.
+Error CommandFailed(std::string_view command, std::string_view cause, std::string_view output) {
+  std::string message = fmt::format("{}: {}: {}", ErrCommandFailed().message(), command, cause);
+  if (!output.empty()) message.append(": ").append(output);
+  return Error::Wrapping(std::move(message), ErrCommandFailed());
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Client>> NewClient(std::shared_ptr<Config> config, const Env& env) {
+  if (!config) return std::unexpected(ErrInvalidConfig());
+  if (config->Host.empty()) {
+    return std::unexpected(
+        Error::Wrapping(ErrInvalidConfig().message() + ": host is required", ErrInvalidConfig()));
+  }
+  if (config->Username.empty()) {
+    return std::unexpected(Error::Wrapping(
+        ErrInvalidConfig().message() + ": username is required", ErrInvalidConfig()));
+  }
+  if (config->Password.empty() && config->PrivateKey.empty() && config->PrivateKeyData.empty()) {
+    return std::unexpected(ErrNoAuthMethod());
+  }
+  // Negative values are kept: they fail when connecting, with a message saying so.
+  if (config->Port == 0) config->Port = kDefaultPort;
+  if (config->Timeout == std::chrono::nanoseconds(0)) config->Timeout = kDefaultTimeout;
+  return std::unique_ptr<Client>(new Client(std::move(config), env));
+}
+
+Client::Client(std::shared_ptr<Config> config, const Env& env)
+    : config_(std::move(config)), env_(env) {}
+
+Client::~Client() {
+  const std::lock_guard lock(mutex_);
+  if (connection_) (void)connection_->Close();
+}
+
+Status Client::Connect() {
+  const std::lock_guard lock(mutex_);
+  if (connected_) return std::unexpected(ErrAlreadyConnected());
+  auto settings = buildSSHConfig(*config_, env_);
+  if (!settings) return std::unexpected(Error::Wrap("failed to build SSH config", settings.error()));
+  auto connection = SshConnection::Open(*settings);
+  if (!connection) {
+    return std::unexpected(Error::Wrap(
+        fmt::format("failed to connect to HMC at {}:{}", config_->Host, config_->Port),
+        connection.error()));
+  }
+  connection_ = std::move(*connection);
+  connected_ = true;
+  return Ok();
+}
+
+Status Client::Disconnect() {
+  const std::lock_guard lock(mutex_);
+  if (!connected_) return std::unexpected(ErrNotConnected());
+  const Status closed = connection_->Close();
+  connection_.reset();
+  connected_ = false;
+  return closed;
+}
+
+bool Client::IsConnected() const { return connected_; }
+
+std::shared_ptr<SshConnection> Client::CurrentConnection() const {
+  const std::lock_guard lock(mutex_);
+  return connection_;
+}
+
+Result<std::string> Client::Run(std::string_view command) const {
+  const auto connection = CurrentConnection();
+  if (!connected_ || !connection) return std::unexpected(ErrNotConnected());
+  auto ran = connection->Execute(command, /*combine_streams=*/true);
+  if (!ran) return std::unexpected(Error::Wrap("failed to create SSH session", ran.error()));
+  std::string output = Trimmed(ran->combined);
+  if (ran->failure) return std::unexpected(CommandFailed(command, *ran->failure, output));
+  return output;
+}
+
+Result<StdStreams> Client::RunWithStderr(std::string_view command) const {
+  const auto connection = CurrentConnection();
+  if (!connected_ || !connection) return std::unexpected(ErrNotConnected());
+  auto ran = connection->Execute(command, /*combine_streams=*/false);
+  if (!ran) return std::unexpected(Error::Wrap("failed to create SSH session", ran.error()));
+  StdStreams streams{Trimmed(ran->stdout_text), Trimmed(ran->stderr_text)};
+  if (ran->failure) {
+    const std::string& shown = streams.Stderr.empty() ? streams.Stdout : streams.Stderr;
+    return std::unexpected(CommandFailed(command, *ran->failure, shown));
+  }
+  return streams;
+}
+
+const std::string& Client::Host() const { return config_->Host; }
+
+const std::string& Client::Username() const { return config_->Username; }
+
+}  // namespace vantrel::console

@@ -1,0 +1,62 @@
+#ifndef VANTREL_CONSOLECLIENT_SESSION_SSH_CONNECTION_H_
+#define VANTREL_CONSOLECLIENT_SESSION_SSH_CONNECTION_H_
+
+// Internal: one SSH connection shared by many threads.
+//
+// libssh sessions must not be used from several threads at once, so after login the session
+// belongs to one I/O thread that runs its event loop. Execute() hands a command to that
+// thread and waits; the thread opens one channel per command, so commands really run side
+// by side. A console's sshd refuses more than 10 channels per connection (OpenSSH's
+// MaxSessions), so at most that many are open at a time and further commands queue.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/error.h"
+#include "consoleclient/session/ssh_settings.h"
+
+namespace vantrel::console {
+
+// What one command left behind.
+struct CommandOutput {
+  std::string combined;  // stdout and stderr interleaved as they arrived (combined mode)
+  std::string stdout_text;  // separate mode only
+  std::string stderr_text;  // separate mode only
+  // Why the command counts as failed: a non-zero exit status, a signal, no status at all,
+  // or a broken channel. Empty when it ended with status 0.
+  std::optional<std::string> failure;
+};
+
+class SshConnection {
+ public:
+  // Channels one connection keeps open at most.
+  static constexpr int kMaxChannels = 10;
+
+  // Connects, checks the host key, logs in (all within settings.timeout) and starts the
+  // I/O thread.
+  [[nodiscard]] static Result<std::unique_ptr<SshConnection>> Open(const SshSettings& settings);
+
+  SshConnection(const SshConnection&) = delete;
+  SshConnection& operator=(const SshConnection&) = delete;
+  // Stops the I/O thread; commands still waiting fail.
+  ~SshConnection();
+
+  // Runs `command` on a channel of its own and waits for it to end. The error is returned
+  // only when no channel could be opened (the connection is gone or the server refused);
+  // everything after that is reported in CommandOutput::failure.
+  [[nodiscard]] Result<CommandOutput> Execute(std::string_view command, bool combine_streams);
+
+  // Ends the connection. Safe to call twice.
+  [[nodiscard]] Status Close();
+
+ private:
+  struct State;
+  explicit SshConnection(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace vantrel::console
+
+#endif  // VANTREL_CONSOLECLIENT_SESSION_SSH_CONNECTION_H_
