@@ -4,13 +4,23 @@
 
 namespace vantrel::hmcsim {
 
-void CommandRegistry::Add(std::string name, CommandHandler handler) {
-  handlers_.insert_or_assign(std::move(name), std::move(handler));
+void CommandRegistry::Add(std::string name, CommandHandler handler,
+                          ChangedPartitionReader changes) {
+  commands_.insert_or_assign(std::move(name),
+                             Entry{.run = std::move(handler), .changes = std::move(changes)});
 }
 
 const CommandHandler* CommandRegistry::Find(std::string_view name) const {
-  const auto found = handlers_.find(name);
-  return found == handlers_.end() ? nullptr : &found->second;
+  const auto found = commands_.find(name);
+  return found == commands_.end() ? nullptr : &found->second.run;
+}
+
+std::optional<NamedPartition> CommandRegistry::ChangedPartition(
+    const std::vector<std::string>& argv) const {
+  if (argv.empty()) return std::nullopt;
+  const auto found = commands_.find(argv.front());
+  if (found == commands_.end() || !found->second.changes) return std::nullopt;
+  return found->second.changes(argv);
 }
 
 }  // namespace vantrel::hmcsim

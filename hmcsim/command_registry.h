@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hmcsim/shell_run.h"
 #include "hmcsim/world.h"
@@ -23,16 +25,30 @@ struct CommandContext {
 // A command: reads its arguments and the world, answers with output and exit status.
 using CommandHandler = std::function<shell::Outcome(const CommandContext& context)>;
 
+// The partition a command line would reconfigure, read from its words (argv[0] the command)
+// without running it; nullopt for a line that only looks, or that the command will refuse
+// before it changes anything.
+using ChangedPartitionReader =
+    std::function<std::optional<NamedPartition>(const std::vector<std::string>& argv)>;
+
 // Command names to handlers; filled once when a console is made, read-only afterwards.
 class CommandRegistry {
  public:
-  // Adds or replaces the handler for `name`.
-  void Add(std::string name, CommandHandler handler);
+  // Adds or replaces the handler for `name`; `changes` tells which partition a line of the
+  // command reconfigures (none when absent).
+  void Add(std::string name, CommandHandler handler, ChangedPartitionReader changes = {});
   // The handler for `name`, or null when the console has no such command.
   [[nodiscard]] const CommandHandler* Find(std::string_view name) const;
+  // The partition the command line `argv` would reconfigure, if any.
+  [[nodiscard]] std::optional<NamedPartition> ChangedPartition(
+      const std::vector<std::string>& argv) const;
 
  private:
-  std::map<std::string, CommandHandler, std::less<>> handlers_;
+  struct Entry {
+    CommandHandler run;
+    ChangedPartitionReader changes;
+  };
+  std::map<std::string, Entry, std::less<>> commands_;
 };
 
 }  // namespace vantrel::hmcsim

@@ -233,6 +233,10 @@ int Connection::OpenChannelCount() const {
 }
 
 void Connection::StartCommand(Channel& channel, std::string line) {
+  // The partitions the line reconfigures are busy from its arrival, through its latency, until
+  // its answer is ready, as on a console where the operation takes that long. Marked before
+  // the line is logged, so that a test which sees it logged knows the mark is taken.
+  auto marked = shared_.console.MarkBusy(line);
   for (std::vector<std::string>& words : shared_.console.Preview(line)) {
     shared_.log.Add({.line = line, .words = std::move(words)});
   }
@@ -242,21 +246,38 @@ void Connection::StartCommand(Channel& channel, std::string line) {
     return;
   }
   const int id = channel.id;
-  workers_.emplace(id, std::jthread([this, id, line = std::move(line),
-                                     plan = std::move(plan)](const std::stop_token& stop) {
-    if (plan.latency.count() > 0 && !SleepFor(plan.latency, stop)) return;
-    if (plan.hang) {
-      WaitForStop(stop);
-      return;
+  if (!marked) {
+    PostResult(id, std::move(marked.error()));  // refused at once, without the latency
+    return;
+  }
+  workers_.emplace(id, std::jthread([this, id, line = std::move(line), plan = std::move(plan),
+                                     mark = std::move(*marked)](
+                                        const std::stop_token& stop) mutable {
+    std::optional<shell::Outcome> answer;
+    {
+      // Released before the answer goes out: a client that has it may change the partition
+      // again at once.
+      const BusyMark held = std::move(mark);
+      answer = Answer(line, plan, held, stop);
     }
-    if (plan.failure) {
-      PostResult(id, {.out = plan.failure->stdout_text,
-                      .err = plan.failure->stderr_text,
-                      .status = plan.failure->exit_status});
-      return;
-    }
-    PostResult(id, shared_.console.Execute(line));
+    if (answer) PostResult(id, std::move(*answer));
   }));
+}
+
+std::optional<shell::Outcome> Connection::Answer(const std::string& line, const LinePlan& plan,
+                                                 const BusyMark& held,
+                                                 const std::stop_token& stop) const {
+  if (plan.latency.count() > 0 && !SleepFor(plan.latency, stop)) return std::nullopt;
+  if (plan.hang) {
+    WaitForStop(stop);
+    return std::nullopt;
+  }
+  if (plan.failure) {
+    return shell::Outcome{.out = plan.failure->stdout_text,
+                          .err = plan.failure->stderr_text,
+                          .status = plan.failure->exit_status};
+  }
+  return shared_.console.Execute(line, held);
 }
 
 int Connection::OnPassword(ssh_session, const char* user, const char* password,

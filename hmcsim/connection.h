@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <utility>
@@ -103,6 +104,11 @@ class Connection {
   void SweepChannels();
   [[nodiscard]] int OpenChannelCount() const;
   void StartCommand(Channel& channel, std::string line);
+  // What a started line answers after the knobs' delays, with its partitions held busy;
+  // nothing when it never answers (a hanging line, or the channel went away).
+  [[nodiscard]] std::optional<shell::Outcome> Answer(const std::string& line,
+                                                     const LinePlan& plan, const BusyMark& held,
+                                                     const std::stop_token& stop) const;
   void PostResult(int channel_id, shell::Outcome outcome);
 
   // libssh callbacks; userdata is the Connection or the Channel.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/console_files.h"
 
@@ -35,6 +37,32 @@ shell::Variables Console::LoginVariables() const {
 }
 
 shell::Outcome Console::Execute(std::string_view line) const {
+  const auto mark = MarkBusy(line);
+  if (!mark) return mark.error();
+  return Execute(line, *mark);
+}
+
+std::expected<BusyMark, shell::Outcome> Console::MarkBusy(std::string_view line) const {
+  std::vector<NamedPartition> changed;
+  for (const std::vector<std::string>& words : Preview(line)) {
+    if (auto partition = registry_.ChangedPartition(words)) {
+      changed.push_back(std::move(*partition));
+    }
+  }
+  if (changed.empty()) return BusyMark();  // most lines only look
+  auto mark = world_.MarkBusy(changed);
+  if (!mark) {
+    return std::unexpected(shell::Outcome{
+        .out = fmt::format("HSCL2934 A dynamic logical partitioning operation is already in "
+                           "progress for partition {}. Wait for it to complete and retry.\n",
+                           mark.error().partition_name),
+        .err = "",
+        .status = 1});
+  }
+  return std::move(*mark);
+}
+
+shell::Outcome Console::Execute(std::string_view line, const BusyMark& /*held*/) const {
   shell::Variables variables = LoginVariables();
   return shell::RunLine(line, variables, *this);
 }

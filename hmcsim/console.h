@@ -4,10 +4,12 @@
 // The console as one exec request meets it: the login shell over the console's commands and
 // its world. Safe to use from many threads at once.
 
+#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hmcsim/busy_partitions.h"
 #include "hmcsim/command_registry.h"
 #include "hmcsim/shell_run.h"
 #include "hmcsim/world.h"
@@ -20,8 +22,19 @@ class Console final : public shell::ShellHost {
   // `world` must outlive the console.
   Console(World& world, std::string user);
 
-  // Runs an exec line as the console's login shell would.
+  // Runs an exec line as the console's login shell would, with the partitions it
+  // reconfigures marked busy while it runs (see MarkBusy).
   [[nodiscard]] shell::Outcome Execute(std::string_view line) const;
+
+  // Marks busy the partitions the line's commands would reconfigure (chhwres on a partition,
+  // a profile save, a Virtual I/O Server command that changes devices), for as long as the
+  // mark lives. When another command holds one of them, the line gets the console's refusal
+  // instead and must not run: a console runs one such operation per partition at a time.
+  [[nodiscard]] std::expected<BusyMark, shell::Outcome> MarkBusy(std::string_view line) const;
+
+  // Runs a line whose partitions `held` (from MarkBusy) holds; the caller keeps the mark
+  // until the line's answer is complete, delays included.
+  [[nodiscard]] shell::Outcome Execute(std::string_view line, const BusyMark& held) const;
 
   // The simple commands (as words) the line would run, without running any. Every command
   // the console knows counts as succeeding, for && and ||.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantrel::hmcsim {
@@ -53,7 +54,13 @@ struct VirtualNic {
   int port_vlan_id = 0;
   std::string mac_addr;
   bool required = false;
+  // The colon-separated key=value form it was created with (slot_num=3:port_vlan_id=5:...),
+  // which a profile prints back as given; empty for adapters from the world file.
+  std::string settings;
 };
+
+// The two server adapters in slots 0 and 1 that every partition has unless told otherwise.
+[[nodiscard]] std::vector<VirtualSerial> DefaultSerialAdapters();
 
 // The virtual adapters of a partition or a profile, by kind.
 struct VirtualAdapters {
@@ -93,6 +100,19 @@ struct MemorySettings {
   std::string hpt_ratio = "1:128";
 };
 
+// A device a Virtual I/O Server configured for one of its virtual server adapters.
+struct ViosDevice {
+  int slot = 0;
+  std::string name;         // vhost0, vfchost0 ...
+  std::string mapped_port;  // the physical FC port a vfchost is mapped to; empty: none
+};
+
+// A physical Fibre Channel port a Virtual I/O Server owns (fcs0 ...).
+struct FcPort {
+  std::string name;
+  std::string loc_code;  // the port's location code, ...-P1-C2-T1
+};
+
 // A physical I/O slot a profile asks for.
 struct ProfileIoSlot {
   std::string drc_index;
@@ -111,6 +131,22 @@ struct PartitionProfile {
   bool conn_monitoring = false;
   bool auto_start = false;
   std::string lpar_proc_compat_mode = "default";
+  bool all_resources = false;
+  int min_num_huge_pages = 0;
+  int desired_num_huge_pages = 0;
+  int max_num_huge_pages = 0;
+  std::string affinity_group_id = "none";
+  bool redundant_err_path_reporting = false;
+  std::optional<bool> electronic_err_reporting;  // nullopt prints "null"
+  std::string desired_io_entitled_mem;  // only with shared memory, which is not simulated
+  std::vector<std::string> sriov_eth_logical_ports;   // as given, colon-separated settings
+  std::vector<std::string> sriov_roce_logical_ports;  // as given, colon-separated settings
+  // IBM i's tagged I/O: a DRC index, a virtual slot number, "hmc" or "none".
+  std::string load_source_slot = "none";
+  std::string alt_restart_device_slot = "none";
+  std::string console_slot = "none";
+  std::string alt_console_slot = "none";
+  std::string op_console_slot = "none";
 };
 
 // A logical partition and what it holds right now.
@@ -130,6 +166,21 @@ struct Partition {
   std::string work_group_id = "none";
   bool sync_curr_profile = false;
   std::string curr_lpar_proc_compat_mode = "POWER9";
+  std::string desired_lpar_proc_compat_mode = "default";
+
+  // Settings of the partition itself rather than of a profile.
+  bool auto_start = false;
+  bool allow_perf_collection = false;
+  bool redundant_err_path_reporting = false;
+  bool time_ref = false;
+  std::optional<int> lpar_avail_priority;  // nullopt: the console's default for the lpar_env
+  bool suspend_capable = false;
+  bool simplified_remote_restart_capable = false;
+  std::string affinity_group_id = "none";
+  bool vtpm_enabled = false;
+  // Settings the console prints only once they are set (msp, secure_boot, description ...),
+  // by name, in print order.
+  std::vector<std::pair<std::string, std::string>> optional_settings;
 
   // The resources assigned now; a partition that is not active holds none, whatever these say.
   ProcessorSettings processors;
@@ -139,6 +190,11 @@ struct Partition {
 
   std::vector<PartitionProfile> profiles;
 
+  // A Virtual I/O Server's own view: its physical FC ports and the devices it configured
+  // for its server adapters (at boot, or later by cfgdev).
+  std::vector<FcPort> fc_ports;
+  std::vector<ViosDevice> vios_devices;
+
   // Whether the hypervisor has given the partition its resources (every state but
   // "Not Activated" and "Not Available").
   [[nodiscard]] bool IsActive() const;
@@ -147,7 +203,23 @@ struct Partition {
   [[nodiscard]] std::optional<int> NextAvailableVirtualSlot() const;
   // The profile of that name, or null.
   [[nodiscard]] const PartitionProfile* FindProfile(std::string_view profile_name) const;
+  [[nodiscard]] bool IsVirtualIoServer() const { return lpar_env == "vioserver"; }
 };
+
+// Gives every virtual server adapter of a Virtual I/O Server that has no device yet the
+// lowest free one of its kind (vhostN for SCSI, vfchostN for Fibre Channel), in slot order,
+// as the server's cfgdev does; devices of adapters that are gone are dropped.
+void ConfigureViosDevices(Partition& partition);
+
+// The logical serial number the console derives: the system's serial and the ID in base 36.
+[[nodiscard]] std::string LogicalSerial(const std::string& system_serial, int lpar_id);
+
+// The MAC the hypervisor gives a virtual adapter: the system's prefix ("0x8a5e12"), then
+// the partition ID and the slot in hexadecimal.
+[[nodiscard]] std::string HypervisorMac(const std::string& mac_prefix, int lpar_id, int slot);
+
+// The WWPN pair the hypervisor gives a virtual Fibre Channel client that brings none.
+[[nodiscard]] std::vector<std::string> HypervisorWwpns(int lpar_id, int slot);
 
 }  // namespace vantrel::hmcsim
 

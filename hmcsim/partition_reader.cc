@@ -1,7 +1,6 @@
 #include "hmcsim/partition_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -65,13 +64,6 @@ VirtualStorageAdapter ReadStorageAdapter(const Json& in) {
   return adapter;
 }
 
-// Every partition has these unless its file says otherwise.
-std::vector<VirtualSerial> DefaultSerialAdapters() {
-  std::vector<VirtualSerial> adapters(2);
-  adapters[1].slot = 1;
-  return adapters;
-}
-
 VirtualAdapters ReadAdapters(const Json& in) {
   VirtualAdapters adapters;
   for (const Json& item : in.value("eth", Json::array())) {
@@ -111,7 +103,8 @@ VirtualAdapters ReadAdapters(const Json& in) {
     adapters.vnic.push_back(VirtualNic{.slot = item.at("slot").get<int>(),
                                        .port_vlan_id = item.value("port_vlan_id", 0),
                                        .mac_addr = item.value("mac_addr", ""),
-                                       .required = item.value("required", false)});
+                                       .required = item.value("required", false),
+                                       .settings = ""});
   }
   return adapters;
 }
@@ -135,24 +128,53 @@ PartitionProfile ReadProfile(const Json& in, const std::string& lpar_env) {
   return profile;
 }
 
-// The logical serial number the console derives: the system's serial and the ID in base 36.
-std::string LogicalSerial(const std::string& system_serial, int id) {
-  constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string suffix;
-  for (int rest = id; rest > 0; rest /= 36) suffix.insert(suffix.begin(), kDigits[rest % 36]);
-  return system_serial + (suffix.empty() ? "0" : suffix);
+// A Virtual I/O Server's physical FC ports: names, or objects with a name and a location
+// code. Without one, a port is placed on the first physical slot the server owns.
+std::vector<FcPort> ReadFcPorts(const Json& in, const ManagedSystem& system, int lpar_id) {
+  std::string adapter_location;
+  for (const IoSlot& slot : system.io_slots) {
+    if (slot.assigned_to && slot.assigned_to->id == lpar_id) {
+      adapter_location = slot.drc_name;
+      break;
+    }
+  }
+  std::vector<FcPort> ports;
+  for (const Json& item : in.value("fc_ports", Json::array())) {
+    FcPort port;
+    port.name = item.is_string() ? item.get<std::string>() : item.at("name").get<std::string>();
+    const std::string placed =
+        adapter_location.empty() ? std::string()
+                                 : fmt::format("{}-T{}", adapter_location, ports.size() + 1);
+    port.loc_code = item.is_string() ? placed : item.value("loc_code", placed);
+    ports.push_back(std::move(port));
+  }
+  return ports;
 }
 
-// The hypervisor's MACs: the system's prefix, then the partition ID and the slot in hex.
-std::string GeneratedMac(const std::string& mac_prefix, int lpar_id, int slot) {
-  std::string prefix = mac_prefix.starts_with("0x") ? mac_prefix.substr(2) : mac_prefix;
-  prefix.resize(6, '0');
-  std::ranges::transform(prefix, prefix.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return fmt::format("{}{:03X}{:03X}", prefix, lpar_id & 0xFFF, slot & 0xFFF);
+// The devices a running Virtual I/O Server configured at boot, and the FC ports the file
+// maps its vfchosts to ("npiv_mappings": [{"slot": 21, "fc_port": "fcs0"}]).
+std::expected<void, std::string> ReadViosDevices(const Json& in, Partition& partition) {
+  if (partition.IsVirtualIoServer() && partition.IsActive()) ConfigureViosDevices(partition);
+  for (const Json& item : in.value("npiv_mappings", Json::array())) {
+    const int slot = item.at("slot").get<int>();
+    const std::string port = item.at("fc_port").get<std::string>();
+    const auto device = std::ranges::find(partition.vios_devices, slot, &ViosDevice::slot);
+    const bool fc_server = std::ranges::any_of(partition.adapters.fc, [&](const auto& adapter) {
+      return adapter.slot == slot && adapter.adapter_type == "server";
+    });
+    if (device == partition.vios_devices.end() || !fc_server) {
+      return std::unexpected(fmt::format(
+          "npiv_mappings: slot {} holds no configured Fibre Channel server adapter", slot));
+    }
+    if (std::ranges::find(partition.fc_ports, port, &FcPort::name) == partition.fc_ports.end()) {
+      return std::unexpected(fmt::format("npiv_mappings: there is no FC port {}", port));
+    }
+    device->mapped_port = port;
+  }
+  return {};
 }
 
-Partition ReadPartition(const Json& in, const ManagedSystem& system) {
+std::expected<Partition, std::string> ReadPartition(const Json& in, const ManagedSystem& system) {
   Partition partition;
   partition.name = in.at("name").get<std::string>();
   partition.id = in.at("lpar_id").get<int>();
@@ -183,12 +205,12 @@ Partition ReadPartition(const Json& in, const ManagedSystem& system) {
                                                        : base.adapters;
   for (VirtualEthernet& adapter : partition.adapters.eth) {
     if (adapter.mac_addr.empty()) {
-      adapter.mac_addr = GeneratedMac(system.virtual_io.mac_prefix, partition.id, adapter.slot);
+      adapter.mac_addr = HypervisorMac(system.virtual_io.mac_prefix, partition.id, adapter.slot);
     }
   }
   for (VirtualNic& adapter : partition.adapters.vnic) {
     if (adapter.mac_addr.empty()) {
-      adapter.mac_addr = GeneratedMac(system.virtual_io.mac_prefix, partition.id, adapter.slot);
+      adapter.mac_addr = HypervisorMac(system.virtual_io.mac_prefix, partition.id, adapter.slot);
     }
   }
   partition.boot_mode = in.value("boot_mode", base.boot_mode);
@@ -204,6 +226,12 @@ Partition ReadPartition(const Json& in, const ManagedSystem& system) {
   partition.sync_curr_profile = in.value("sync_curr_profile", partition.sync_curr_profile);
   partition.curr_lpar_proc_compat_mode =
       in.value("curr_lpar_proc_compat_mode", partition.curr_lpar_proc_compat_mode);
+  partition.desired_lpar_proc_compat_mode = base.lpar_proc_compat_mode;
+  partition.fc_ports = ReadFcPorts(in, system, partition.id);
+  if (auto devices = ReadViosDevices(in, partition); !devices) {
+    return std::unexpected(fmt::format("managed system {}: partition {}: {}", system.name,
+                                       partition.name, devices.error()));
+  }
   return partition;
 }
 
@@ -276,7 +304,9 @@ std::expected<std::vector<Partition>, std::string> ReadPartitions(const Json& sy
                                                                   const ManagedSystem& system) {
   std::vector<Partition> partitions;
   for (const Json& item : system_json.value("partitions", Json::array())) {
-    partitions.push_back(ReadPartition(item, system));
+    auto partition = ReadPartition(item, system);
+    if (!partition) return std::unexpected(partition.error());
+    partitions.push_back(std::move(*partition));
   }
   // Partners can be named before they are read, so they are resolved once all are known.
   for (Partition& partition : partitions) {

@@ -216,6 +216,49 @@ TEST_F(ServerTest, LatencyDelaysEachAnswerButChannelsRunSideBySide) {
   EXPECT_LT(elapsed, kCommands * kLatency);
 }
 
+TEST_F(ServerTest, PartitionStaysBusyThroughItsLatency) {
+  const std::string add = "chhwres -r virtualio -m Server-9009-22A-SN78C3200 -o a --rsubtype scsi ";
+  // The first add waits out its latency for as long as the test needs.
+  server_->SetLatency(std::chrono::hours(1));
+  std::optional<TestClient> first_client = Login();
+  ASSERT_TRUE(first_client);
+  ChannelHandle first = first_client->OpenChannel();
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(TestClient::StartExec(first.get(), add + "-p vios1 -s 150 -a adapter_type=server"));
+  ASSERT_TRUE(Eventually([&] { return server_->ExecutedCommands().size() == 1; }));
+  server_->SetLatency(0ms);
+
+  std::optional<TestClient> client = Login();
+  ASSERT_TRUE(client);
+  const std::string vios1_slots =
+      "lshwres -r virtualio --rsubtype scsi -m Server-9009-22A-SN78C3200 "
+      "--filter lpar_names=vios1 -F slot_num";
+  auto listed = client->Run(vios1_slots);
+  ASSERT_TRUE(listed.has_value()) << listed.error();
+  ASSERT_EQ(listed->exit_status, 0);
+
+  auto refused = client->Run(add + "--id 1 -s 151 -a adapter_type=server");
+  ASSERT_TRUE(refused.has_value()) << refused.error();
+  EXPECT_EQ(refused->out,
+            "HSCL2934 A dynamic logical partitioning operation is already in progress for "
+            "partition vios1. Wait for it to complete and retry.\n");
+  EXPECT_EQ(refused->err, "");
+  EXPECT_EQ(refused->exit_status, 1);
+  auto other = client->Run(add + "-p vios2 -s 150 -a adapter_type=server");
+  ASSERT_TRUE(other.has_value()) << other.error();
+  EXPECT_EQ(other->exit_status, 0) << other->out << other->err;
+  auto unchanged = client->Run(vios1_slots);
+  ASSERT_TRUE(unchanged.has_value()) << unchanged.error();
+  EXPECT_EQ(unchanged->out, listed->out);
+
+  // The first client gives up; its command ends and lets the partition go.
+  first.reset();
+  ASSERT_TRUE(Eventually([&] { return server_->OpenChannels() == 0; }));
+  auto after = client->Run(add + "--id 1 -s 151 -a adapter_type=server");
+  ASSERT_TRUE(after.has_value()) << after.error();
+  EXPECT_EQ(after->exit_status, 0) << after->out << after->err;
+}
+
 TEST_F(ServerTest, ForcedFailureReplacesTheAnswer) {
   server_->AddForcedFailure({.line_prefix = "lshmc -n",
                              .exit_status = 3,

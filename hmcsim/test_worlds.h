@@ -74,7 +74,8 @@ inline constexpr const char* kSystemsWorldJson = R"json({
 
 // The frozen console with one system of four partitions, every output known to the byte:
 // - vios1 (ID 1), a running Virtual I/O Server serving "db 01" a SCSI and a Fibre Channel
-//   adapter, with a trunk Ethernet adapter carrying VLANs 100 and 200;
+//   adapter, with a trunk Ethernet adapter carrying VLANs 100 and 200 and two physical FC
+//   ports (fcs0 with its location code, fcs1 without), no vfchost mapped to them yet;
 // - "db 01" (ID 2, a name with a blank), running AIX, owning the physical slot, with the
 //   client ends, a VLAN list and a WWPN pair in its profile "db normal";
 // - a\b$c`d e (ID 3), a name the shell must pass literally, not activated, no profile;
@@ -102,6 +103,7 @@ inline constexpr const char* kPartitionsWorldJson = R"json({
      "partitions": [
        {"name": "vios1", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
         "os_version": "VIOS 3.1.4.21", "rmc_ipaddr": "10.1.2.31",
+        "fc_ports": [{"name": "fcs0", "loc_code": "U78D2.001.WZS0A1B-P1-C3-T1"}, "fcs1"],
         "profiles": [{"name": "default",
                       "memory": {"min_mb": 2048, "desired_mb": 4096, "max_mb": 8192},
                       "processors": {"min_proc_units": 0.5, "desired_proc_units": 1,

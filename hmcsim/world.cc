@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -327,6 +329,30 @@ std::expected<void, World::ChangeRefused> World::ChangeManagedSystem(std::string
   }
   *system = std::move(changed);
   return {};
+}
+
+std::expected<BusyMark, PartitionBusy> World::MarkBusy(
+    const std::vector<NamedPartition>& partitions) {
+  std::set<PartitionKey> keys;
+  std::map<PartitionKey, std::string> names;
+  {
+    const std::scoped_lock lock(mutex_);
+    for (const NamedPartition& named : partitions) {
+      const ManagedSystem* system = FindSystem(data_.managed_systems, named.system);
+      if (system == nullptr) continue;
+      const auto& all = system->partitions;
+      const auto found =
+          named.id ? std::ranges::find(all, *named.id, &Partition::id)
+                   : std::ranges::find(all, named.name.value_or(""), &Partition::name);
+      if (found == all.end()) continue;
+      PartitionKey key{.system = system->name, .lpar_id = found->id};
+      names.insert_or_assign(key, found->name);
+      keys.insert(std::move(key));
+    }
+  }
+  auto mark = busy_.TryMark(std::move(keys));
+  if (!mark) return std::unexpected(PartitionBusy{.partition_name = names.at(mark.error())});
+  return std::move(*mark);
 }
 
 std::chrono::system_clock::time_point World::Now() const {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "hmcsim/busy_partitions.h"
 #include "hmcsim/partition.h"
 
 namespace vantrel::hmcsim {
@@ -169,6 +170,19 @@ struct WorldData {
   std::vector<ManagedSystem> managed_systems;
 };
 
+// A partition as a command line names it: the system as -m gives it (a name or the
+// "tttt-mmm*sssssss" form) and the partition by name or by ID.
+struct NamedPartition {
+  std::string system;
+  std::optional<std::string> name;
+  std::optional<int> id;
+};
+
+// Why partitions could not be marked busy: another command holds this one.
+struct PartitionBusy {
+  std::string partition_name;
+};
+
 // Reads the world JSON format (see hmcsim/worlds/example.json).
 [[nodiscard]] std::expected<WorldData, std::string> ParseWorld(std::string_view json_text);
 
@@ -197,6 +211,12 @@ class World {
   [[nodiscard]] std::expected<void, ChangeRefused> ChangeManagedSystem(
       std::string_view name, const SystemChange& change);
 
+  // Marks the named partitions busy (see busy_partitions.h) for as long as the mark lives, all
+  // of them or, when another mark holds one, none. A name that matches no partition marks
+  // nothing: the command that names it reports that itself.
+  [[nodiscard]] std::expected<BusyMark, PartitionBusy> MarkBusy(
+      const std::vector<NamedPartition>& partitions);
+
   // The console's current time: the fixed time when one is set, else the real clock.
   [[nodiscard]] std::chrono::system_clock::time_point Now() const;
   // Seconds since the console booted: the loaded uptime plus the time served since.
@@ -210,6 +230,8 @@ class World {
   mutable std::mutex mutex_;
   WorldData data_;
   const std::chrono::steady_clock::time_point loaded_at_;
+  // Apart from the data's lock: marks come and go around commands, not inside them.
+  BusyPartitions busy_;
 };
 
 }  // namespace vantrel::hmcsim

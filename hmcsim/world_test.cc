@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "hmcsim/test_worlds.h"
 #include "hmcsim/world.h"
 #include "hmcsim/world_generator.h"
@@ -132,6 +134,41 @@ TEST(WorldTest, ShortPartitionEntriesGetDefaults) {
   EXPECT_EQ(off.adapters.UsedSlots(), (std::vector<int>{0, 1}));
 }
 
+// A running Virtual I/O Server comes up with a device for each server adapter; its FC ports
+// sit on the first physical slot it owns unless the file places them.
+TEST(WorldTest, VirtualIoServersHaveDevicesAndPorts) {
+  const std::string slot = R"("io_slots": [{"drc_index": "21010010",
+      "drc_name": "U78D2.001.WZS0A1B-P1-C2", "lpar_id": 1, "lpar_name": "vios1"}], )";
+  auto world = ParseWorld(OneSystemWorld(R"([
+      {"name": "vios1", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
+       "fc_ports": ["fcs0", {"name": "fcs1"}, {"name": "fcs2", "loc_code": "U1-P1-C9-T1"}],
+       "npiv_mappings": [{"slot": 30, "fc_port": "fcs2"}],
+       "virtual_adapters": {"scsi": [{"slot": 12, "adapter_type": "server"},
+                                     {"slot": 11, "adapter_type": "server"}],
+                            "fc": [{"slot": 30, "adapter_type": "server",
+                                    "remote_lpar_id": 1, "remote_slot": 4},
+                                   {"slot": 20, "adapter_type": "server",
+                                    "remote_lpar_id": 1, "remote_slot": 5}]}},
+      {"name": "vios2", "lpar_id": 2, "lpar_env": "vioserver",
+       "virtual_adapters": {"scsi": [{"slot": 11, "adapter_type": "server"}]}}])",
+                                         slot));
+  ASSERT_TRUE(world.has_value()) << world.error();
+  const auto& partitions = world->managed_systems.at(0).partitions;
+  const auto describe = [](const Partition& partition) {
+    std::string text;
+    for (const FcPort& port : partition.fc_ports) text += port.name + "@" + port.loc_code + " ";
+    for (const ViosDevice& device : partition.vios_devices) {
+      text += fmt::format("{}:{}>{} ", device.slot, device.name, device.mapped_port);
+    }
+    return text;
+  };
+  EXPECT_EQ(describe(partitions[0]),
+            "fcs0@U78D2.001.WZS0A1B-P1-C2-T1 fcs1@U78D2.001.WZS0A1B-P1-C2-T2 fcs2@U1-P1-C9-T1 "
+            "11:vhost0> 12:vhost1> 20:vfchost0> 30:vfchost1>fcs2 ");
+  // Not running: nothing configured yet.
+  EXPECT_EQ(describe(partitions[1]), "");
+}
+
 TEST(WorldTest, AdapterPartnersAreResolvedByNameOrId) {
   auto world = ParseWorld(OneSystemWorld(R"([
       {"name": "vios1", "lpar_id": 1, "lpar_env": "vioserver",
@@ -172,6 +209,19 @@ TEST(WorldTest, RefusesPartitionsThatDisagreeWithTheSystem) {
            Case{R"([{"name": "a", "lpar_id": 1, "profiles": [{"name": "p",
                      "io_slots": [{"drc_index": "2101FFFF"}]}]}])",
                 "", "profile p: the system has no I/O slot 2101FFFF"},
+           // Only a configured vfchost maps to a port, and only to a port the server has.
+           Case{R"([{"name": "v", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
+                     "fc_ports": ["fcs0"], "npiv_mappings": [{"slot": 21, "fc_port": "fcs0"}],
+                     "virtual_adapters": {"scsi": [{"slot": 21, "adapter_type": "server"}]}}])",
+                "", "partition v: npiv_mappings: slot 21 holds no configured Fibre Channel"},
+           Case{R"([{"name": "v", "lpar_id": 1, "lpar_env": "vioserver",
+                     "fc_ports": ["fcs0"], "npiv_mappings": [{"slot": 21, "fc_port": "fcs0"}],
+                     "virtual_adapters": {"fc": [{"slot": 21, "adapter_type": "server"}]}}])",
+                "", "partition v: npiv_mappings: slot 21 holds no configured Fibre Channel"},
+           Case{R"([{"name": "v", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
+                     "fc_ports": ["fcs0"], "npiv_mappings": [{"slot": 21, "fc_port": "fcs1"}],
+                     "virtual_adapters": {"fc": [{"slot": 21, "adapter_type": "server"}]}}])",
+                "", "partition v: npiv_mappings: there is no FC port fcs1"},
        }) {
     auto world = ParseWorld(OneSystemWorld(c.partitions, c.extra));
     ASSERT_FALSE(world.has_value()) << c.partitions;

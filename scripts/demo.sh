@@ -56,7 +56,7 @@ for candidate in terraform tofu; do
   if command -v "$candidate" >/dev/null 2>&1; then terraform_cli=$candidate; break; fi
 done
 if [ -n "$terraform_cli" ]; then
-  echo "== $terraform_cli applies examples/main (data sources only) with the built provider"
+  echo "== $terraform_cli applies examples/main with the built provider (reads, then creates a partition with adapters)"
   cat > "$work/dev.tfrc" <<RC
 provider_installation {
   dev_overrides {

@@ -1,6 +1,7 @@
 # The main job's configuration: reads the console, lists its managed systems, reads each of
 # them by name with its partitions and Virtual I/O Servers, and shows those of the first
-# system. It only reads, so `terraform apply` changes nothing on the console.
+# system, and creates one partition with virtual Ethernet, SCSI and Fibre Channel adapters on
+# the first system, whose server adapters it adds to both Virtual I/O Servers.
 # The connection comes from the HMC_ environment variables (see ../provider/main.tf).
 terraform {
   required_providers {
@@ -84,4 +85,36 @@ output "first_system_vios" {
     for vios in coalesce(try(data.vantrel_vios_list.each[local.first_system].vios, null), []) :
     "${vios.name} (ID ${vios.lpar_id}, ${vios.state}, next virtual slot ${vios.next_virtual_slot})"
   ]
+}
+
+# A partition with adapters; its server adapters go to the two VIOS of the example world,
+# and its Fibre Channel adapter is mapped to the physical port fcs1 of vios2.
+resource "vantrel_lpar" "demo" {
+  system_name = local.first_system
+  name        = "demo-app-01"
+
+  desired_mem   = 4096
+  desired_procs = 1
+
+  virtual_eth_adapters = [{ is_required = true }]
+
+  virtual_scsi_adapters = [
+    { remote_lpar_name = "vios1", remote_slot_number = 51, is_required = true },
+    { remote_lpar_name = "vios2", remote_slot_number = 51, is_required = true },
+  ]
+
+  virtual_fc_adapters = [{
+    remote_lpar_name   = "vios2"
+    remote_slot_number = 52
+    physical_fcs       = "fcs1"
+    is_required        = true
+  }]
+}
+
+output "demo_lpar" {
+  value = {
+    id      = vantrel_lpar.demo.id
+    lpar_id = vantrel_lpar.demo.lpar_id
+    state   = vantrel_lpar.demo.state
+  }
 }

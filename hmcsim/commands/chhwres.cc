@@ -1,15 +1,19 @@
-// chhwres -r virtualio --rsubtype vswitch: adds and removes a managed system's virtual
-// switches. Slots and adapters of partitions come with the partitions of the world.
+// chhwres -r virtualio: adds and removes a managed system's virtual switches (--rsubtype
+// vswitch) and, through chhwres_adapters.cc, the virtual SCSI and Fibre Channel adapters of
+// active partitions (--rsubtype scsi|fc).
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "hmcsim/commands/chhwres_adapters.h"
 #include "hmcsim/commands/command_set.h"
+#include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/hmc_command.h"
-#include "hmcsim/record_format.h"
+#include "hmcsim/commands/partition_target.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {
@@ -19,6 +23,9 @@ using shell::Outcome;
 constexpr std::string_view kUsage =
     "Usage: chhwres -r virtualio -m managed-system -o {a | r} --rsubtype vswitch\n"
     "               --vswitch virtual-switch [-a \"attributes\"] [--help]\n"
+    "       chhwres -r virtualio -m managed-system -o {a | r}\n"
+    "               {-p partition-name | --id partition-ID} --rsubtype {scsi | fc}\n"
+    "               -s virtual-slot-number [-a \"attributes\"] [--help]\n"
     "       chhwres -r {io | virtualio | mem | proc} -m managed-system -o operation\n"
     "               {-p partition-name | --id partition-ID} [-a \"attributes\"]\n";
 
@@ -55,7 +62,7 @@ std::expected<SwitchRequest, Outcome> ReadSwitchRequest(const HmcArguments& argu
       } else if (attribute == "switch_mode" && (value == "VEB" || value == "VEPA")) {
         request.mode = value;
       } else {
-        return std::unexpected(ConsoleError(InvalidAttributeMessage(attribute)));
+        return std::unexpected(ConsoleError(UnknownAttributeMessage(attribute)));
       }
     }
   }
@@ -125,6 +132,17 @@ Outcome ChangeSwitches(const CommandContext& context, const HmcArguments& argume
   return Done();
 }
 
+// Every chhwres that names a partition changes its resources (add, remove, move or set), so
+// the console runs it as that partition's one dynamic reconfiguration at a time.
+std::optional<NamedPartition> ChangedByChhwres(const std::vector<std::string>& argv) {
+  const auto arguments = ParseHmcArguments(argv, kSpec);
+  if (!arguments || arguments->help) return std::nullopt;
+  const auto operation = arguments->Value("-o");
+  const std::vector<std::string_view> changes = {"a", "r", "m", "s"};
+  if (!operation || std::ranges::find(changes, *operation) == changes.end()) return std::nullopt;
+  return NamedTarget(*arguments, "-p");
+}
+
 Outcome Chhwres(const CommandContext& context) {
   auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
   if (!arguments) return arguments.error();
@@ -133,11 +151,16 @@ Outcome Chhwres(const CommandContext& context) {
   if (!resource) return UsageError("A required option is missing: -r", kUsage);
   const auto subtype = arguments->Value("--rsubtype");
   if (*resource == "virtualio" && subtype == "vswitch") return ChangeSwitches(context, *arguments);
+  if (*resource == "virtualio" && (subtype == "scsi" || subtype == "fc")) {
+    return ChangeVirtualStorageAdapters(context, *arguments, *subtype, kUsage);
+  }
   return NotSimulated(fmt::format("chhwres -r {} --rsubtype {}", *resource, subtype.value_or("")));
 }
 
 }  // namespace
 
-void AddChhwres(CommandRegistry& registry) { registry.Add("chhwres", Chhwres); }
+void AddChhwres(CommandRegistry& registry) {
+  registry.Add("chhwres", Chhwres, ChangedByChhwres);
+}
 
 }  // namespace vantrel::hmcsim::commands

@@ -10,6 +10,8 @@ CommandRegistry StandardCommands() {
   AddLshwres(registry);
   AddChsysstate(registry);
   AddChhwres(registry);
+  AddMksyscfg(registry);
+  AddViosvrcmd(registry);
   AddSystemTools(registry);
   AddGrep(registry);
   AddTextFilters(registry);

@@ -18,8 +18,12 @@ void AddLssyscfg(CommandRegistry& registry);
 void AddLshwres(CommandRegistry& registry);
 // chsysstate (a system's power state).
 void AddChsysstate(CommandRegistry& registry);
-// chhwres (a system's virtual switches).
+// chhwres (a system's virtual switches, partitions' virtual SCSI and FC adapters).
 void AddChhwres(CommandRegistry& registry);
+// mksyscfg (new partitions, saved profiles).
+void AddMksyscfg(CommandRegistry& registry);
+// viosvrcmd (commands run on a Virtual I/O Server).
+void AddViosvrcmd(CommandRegistry& registry);
 // date and cat.
 void AddSystemTools(CommandRegistry& registry);
 // grep.

@@ -62,7 +62,8 @@ constexpr const char* kDbNormalProfile =
     "\"virtual_fc_adapters=\"\"4/client/1/vios1/21/c050760431670010,c050760431670011/1\"\"\","
     "vtpm_adapters=none,hca_adapters=none,boot_mode=norm,conn_monitoring=0,auto_start=1,"
     "power_ctrl_lpar_ids=none,work_group_id=none,redundant_err_path_reporting=0,bsr_arrays=0,"
-    "lpar_proc_compat_mode=default,electronic_err_reporting=null,sriov_eth_logical_ports=none\n";
+    "lpar_proc_compat_mode=default,electronic_err_reporting=null,sriov_eth_logical_ports=none,"
+    "sriov_roce_logical_ports=none,vnic_adapters=none\n";
 // A Virtual I/O Server's profile has no huge pages and no memory expansion; a server
 // adapter open to any client reads "any".
 constexpr const char* kVios1Profile =
@@ -78,7 +79,8 @@ constexpr const char* kVios1Profile =
     "virtual_eth_vsi_profiles=none,virtual_fc_adapters=21/server/2/db 01/4//0,"
     "vtpm_adapters=none,hca_adapters=none,boot_mode=norm,conn_monitoring=1,auto_start=0,"
     "power_ctrl_lpar_ids=none,work_group_id=none,redundant_err_path_reporting=0,bsr_arrays=0,"
-    "lpar_proc_compat_mode=default,electronic_err_reporting=null,sriov_eth_logical_ports=none\n";
+    "lpar_proc_compat_mode=default,electronic_err_reporting=null,sriov_eth_logical_ports=none,"
+    "sriov_roce_logical_ports=none,vnic_adapters=none\n";
 
 TEST_F(PartitionsConsoleTest, LssyscfgPrintsPartitionsInTheConsoleLayout) {
   const std::string all = Out("lssyscfg -r lpar -m sys1");

@@ -65,14 +65,37 @@ std::string IoSlotList(const std::vector<ProfileIoSlot>& slots) {
   return ListValue(elements);
 }
 
+// vnic_adapters: as created, or the settings the world file gave.
+std::string NicSpec(const VirtualNic& adapter) {
+  if (!adapter.settings.empty()) return adapter.settings;
+  std::string spec = fmt::format("slot_num={}:port_vlan_id={}", adapter.slot, adapter.port_vlan_id);
+  if (!adapter.mac_addr.empty()) spec += ":mac_addr=" + adapter.mac_addr;
+  return spec + ":is_required=" + Flag(adapter.required);
+}
+
+std::string ErrorReporting(const std::optional<bool>& value) {
+  return value ? Flag(*value) : std::string("null");
+}
+
 // The partition every attribute -F accepts appears for.
 Partition ReferencePartition() {
   Partition partition;
   partition.state = "Running";
+  for (const std::string_view name : OptionalPartitionSettingNames()) {
+    partition.optional_settings.emplace_back(name, "0");
+  }
   return partition;
 }
 
 }  // namespace
+
+const std::vector<std::string_view>& OptionalPartitionSettingNames() {
+  static const std::vector<std::string_view> kNames = {
+      "msp", "vtpm_version", "vtpm_encryption", "os400_restricted_io_mode",
+      "hardware_mem_encryption", "migration_disabled", "secure_boot", "kvm_capable",
+      "description"};
+  return kNames;
+}
 
 std::string ListValue(const std::vector<std::string>& elements) {
   if (elements.empty()) return "none";
@@ -98,29 +121,32 @@ Record PartitionRecord(const Partition& partition) {
       {"curr_profile", partition.curr_profile},
       {"work_group_id", partition.work_group_id},
       {"shared_proc_pool_util_auth", "0"},
-      {"allow_perf_collection", "0"},
+      {"allow_perf_collection", Flag(partition.allow_perf_collection)},
       {"power_ctrl_lpar_ids", "none"},
   };
   if (partition.lpar_env == "aixlinux") record.push_back({"boot_mode", partition.boot_mode});
+  // The console ranks Virtual I/O Servers above their clients by default.
+  const int priority =
+      partition.lpar_avail_priority.value_or(partition.IsVirtualIoServer() ? 191 : 127);
   const Record rest = {
       {"lpar_keylock", partition.keylock},
-      {"auto_start", "0"},
-      {"redundant_err_path_reporting", "0"},
+      {"auto_start", Flag(partition.auto_start)},
+      {"redundant_err_path_reporting", Flag(partition.redundant_err_path_reporting)},
       {"rmc_state", active ? partition.rmc_state : "inactive"},
       {"rmc_ipaddr", partition.rmc_ipaddr},
-      {"time_ref", "0"},
-      // The console ranks Virtual I/O Servers above their clients by default.
-      {"lpar_avail_priority", partition.lpar_env == "vioserver" ? "191" : "127"},
-      {"desired_lpar_proc_compat_mode", "default"},
+      {"time_ref", Flag(partition.time_ref)},
+      {"lpar_avail_priority", std::to_string(priority)},
+      {"desired_lpar_proc_compat_mode", partition.desired_lpar_proc_compat_mode},
       {"curr_lpar_proc_compat_mode", active ? partition.curr_lpar_proc_compat_mode : "default"},
-      {"suspend_capable", "0"},
+      {"suspend_capable", Flag(partition.suspend_capable)},
       {"remote_restart_capable", "0"},
-      {"simplified_remote_restart_capable", "0"},
+      {"simplified_remote_restart_capable", Flag(partition.simplified_remote_restart_capable)},
       {"sync_curr_profile", Flag(partition.sync_curr_profile)},
-      {"affinity_group_id", "none"},
-      {"vtpm_enabled", "0"},
+      {"affinity_group_id", partition.affinity_group_id},
+      {"vtpm_enabled", Flag(partition.vtpm_enabled)},
   };
   record.insert(record.end(), rest.begin(), rest.end());
+  for (const auto& [name, value] : partition.optional_settings) record.push_back({name, value});
   return record;
 }
 
@@ -137,15 +163,15 @@ Record ProfileRecord(const Partition& partition, const PartitionProfile& profile
       {"lpar_name", partition.name},
       {"lpar_id", std::to_string(partition.id)},
       {"lpar_env", partition.lpar_env},
-      {"all_resources", "0"},
+      {"all_resources", Flag(profile.all_resources)},
       {"min_mem", std::to_string(memory.min_mb)},
       {"desired_mem", std::to_string(memory.desired_mb)},
       {"max_mem", std::to_string(memory.max_mb)},
   };
   if (!vios) {
-    record.push_back({"min_num_huge_pages", "0"});
-    record.push_back({"desired_num_huge_pages", "0"});
-    record.push_back({"max_num_huge_pages", "0"});
+    record.push_back({"min_num_huge_pages", std::to_string(profile.min_num_huge_pages)});
+    record.push_back({"desired_num_huge_pages", std::to_string(profile.desired_num_huge_pages)});
+    record.push_back({"max_num_huge_pages", std::to_string(profile.max_num_huge_pages)});
   }
   record.push_back({"mem_mode", memory.mem_mode});
   if (!vios) record.push_back({"mem_expansion", "0.0"});
@@ -166,8 +192,8 @@ Record ProfileRecord(const Partition& partition, const PartitionProfile& profile
     record.push_back({"shared_proc_pool_name", procs.shared_proc_pool_name});
   }
   const VirtualAdapters& adapters = profile.adapters;
-  const Record rest = {
-      {"affinity_group_id", "none"},
+  const Record resources = {
+      {"affinity_group_id", profile.affinity_group_id},
       {"io_slots", IoSlotList(profile.io_slots)},
       {"lpar_io_pool_ids", "none"},
       {"max_virtual_slots", std::to_string(profile.max_virtual_slots)},
@@ -178,23 +204,42 @@ Record ProfileRecord(const Partition& partition, const PartitionProfile& profile
       {"virtual_fc_adapters", AdapterList(adapters.fc, FibreChannelSpec)},
       {"vtpm_adapters", "none"},
       {"hca_adapters", "none"},
+  };
+  record.insert(record.end(), resources.begin(), resources.end());
+  // IBM i's tagged I/O: where it loads from and where its consoles are.
+  if (partition.lpar_env == "os400") {
+    const Record tagged = {
+        {"load_source_slot", profile.load_source_slot},
+        {"alt_restart_device_slot", profile.alt_restart_device_slot},
+        {"console_slot", profile.console_slot},
+        {"alt_console_slot", profile.alt_console_slot},
+        {"op_console_slot", profile.op_console_slot},
+    };
+    record.insert(record.end(), tagged.begin(), tagged.end());
+  }
+  const Record settings = {
       {"boot_mode", profile.boot_mode},
       {"conn_monitoring", Flag(profile.conn_monitoring)},
       {"auto_start", Flag(profile.auto_start)},
       {"power_ctrl_lpar_ids", "none"},
       {"work_group_id", "none"},
-      {"redundant_err_path_reporting", "0"},
+      {"redundant_err_path_reporting", Flag(profile.redundant_err_path_reporting)},
       {"bsr_arrays", "0"},
       {"lpar_proc_compat_mode", profile.lpar_proc_compat_mode},
-      {"electronic_err_reporting", "null"},
-      {"sriov_eth_logical_ports", "none"},
+      {"electronic_err_reporting", ErrorReporting(profile.electronic_err_reporting)},
+      {"sriov_eth_logical_ports", ListValue(profile.sriov_eth_logical_ports)},
+      {"sriov_roce_logical_ports", ListValue(profile.sriov_roce_logical_ports)},
+      {"vnic_adapters", AdapterList(adapters.vnic, NicSpec)},
   };
-  record.insert(record.end(), rest.begin(), rest.end());
+  record.insert(record.end(), settings.begin(), settings.end());
   return record;
 }
 
 std::vector<std::string> ProfileAttributeNames() {
-  return AttributeNames(ProfileRecord(ReferencePartition(), PartitionProfile{}));
+  // An IBM i profile with shared processors prints every attribute a profile can have.
+  Partition ibmi = ReferencePartition();
+  ibmi.lpar_env = "os400";
+  return AttributeNames(ProfileRecord(ibmi, PartitionProfile{}));
 }
 
 }  // namespace vantrel::hmcsim::commands

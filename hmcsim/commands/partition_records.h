@@ -5,6 +5,7 @@
 // order and values, and the console's slash-separated adapter and slot lists.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hmcsim/partition.h"
@@ -26,6 +27,9 @@ namespace vantrel::hmcsim::commands {
 
 // Every attribute -F accepts for a profile, in print order.
 [[nodiscard]] std::vector<std::string> ProfileAttributeNames();
+
+// The partition attributes that are printed only once set, in print order.
+[[nodiscard]] const std::vector<std::string_view>& OptionalPartitionSettingNames();
 
 // A list value: the elements joined by commas, an element holding a comma wrapped in
 // double quotes (which the record's own quoting then doubles), or "none" when empty.

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "common/keyed_mutex.h"
+
 #include "consoleclient/session/client.h"
 #include "consoleclient/console/hmc.h"
 #include "tfplugin/framework/diagnostics.h"
@@ -16,6 +18,11 @@ namespace vantrel::provider {
 struct Data {
   std::shared_ptr<console::HMC> HMC;
   console::Client* Client = nullptr;  // owned by HMC
+  // Changes to one Virtual I/O Server (adding server adapters, saving its profile, device
+  // discovery and mapping) run one at a time: the console runs one reconfiguration per
+  // partition at a time, and a profile save must see every adapter added before it.
+  // Keyed by system and VIOS partition ID.
+  std::shared_ptr<KeyedMutex> VIOSLocks = std::make_shared<KeyedMutex>();
 };
 
 // The type name under which Data travels as provider data (what Go's %T would print).

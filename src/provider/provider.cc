@@ -7,6 +7,7 @@
 #include "datasource/managed_systems_data_source.h"
 #include "datasource/vios_data_source.h"
 #include "datasource/vios_list_data_source.h"
+#include "resource/lpar/lpar_resource.h"
 #include "provider/configure.h"
 #include "provider/data.h"
 
@@ -82,7 +83,9 @@ std::vector<tf::DataSourceFactory> consoleProvider::DataSources() const {
   };
 }
 
-std::vector<tf::ResourceFactory> consoleProvider::Resources() const { return {}; }
+std::vector<tf::ResourceFactory> consoleProvider::Resources() const {
+  return {resource::NewLPARResource};
+}
 
 std::unique_ptr<tf::Provider> New(const Env& env) { return std::make_unique<consoleProvider>(env); }
 

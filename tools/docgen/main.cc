@@ -69,9 +69,21 @@ Status TypePage(PageKind kind, const std::string& type_name, const tf::Schema& s
                                 type_name / (data_source ? "data-source.tf" : "resource.tf");
   auto example = ReadExample(example_path);
   if (!example) return std::unexpected(example.error());
+  // A resource that can be imported shows how, from examples/resources/<type>/import.sh
+  // (the command) and import.tf (an import block), when they are there.
+  std::string import_examples[2];
+  const char* import_files[2] = {"import.sh", "import.tf"};
+  for (int i = 0; i < 2 && !data_source; ++i) {
+    const fs::path import_path = example_path.parent_path() / import_files[i];
+    if (!fs::exists(import_path)) continue;
+    auto read = ReadExample(import_path);
+    if (!read) return std::unexpected(read.error());
+    import_examples[i] = std::move(*read);
+  }
   return WritePage(output / (data_source ? "data-sources" : "resources") /
                        (ShortName(type_name, provider_name) + ".md"),
-                   RenderPage(kind, type_name, schema, *example));
+                   RenderPage(kind, type_name, schema, *example, import_examples[0],
+                              import_examples[1]));
 }
 
 Status Generate(const fs::path& examples, const fs::path& output) {

@@ -16,7 +16,9 @@ enum class PageKind { kProvider, kDataSource, kResource };
 // The page for `name` (the provider's type name, or a data source's or resource's full type
 // name) with `example` (Terraform configuration text) under "Example Usage".
 [[nodiscard]] std::string RenderPage(PageKind kind, const std::string& name,
-                                     const tf::Schema& schema, const std::string& example);
+                                     const tf::Schema& schema, const std::string& example,
+                                     const std::string& import_example = "",
+                                     const std::string& import_block_example = "");
 
 }  // namespace vantrel::docgen
 

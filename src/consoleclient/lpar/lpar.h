@@ -31,6 +31,7 @@ struct LPAR {
   std::string WorkloadGroup;
   std::string Environment;  // "aixlinux", "vioserver", "os400"
   std::string IPAddress;    // the RMC address again, under the name callers look for
+  std::string AllowPerfCollection;  // "1" or "0" as printed; empty when not printed
 
   bool operator==(const LPAR&) const = default;
 };

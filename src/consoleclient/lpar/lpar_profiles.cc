@@ -127,8 +127,10 @@ Result<std::vector<LPARProfile>> ListLPARProfiles(const Client& client,
   return parseLPARProfilesFromOutput(*output);
 }
 
-Result<LPARProfile> GetLPARProfile(const Client& client, std::string_view system_name,
-                                   std::string_view lpar_name, std::string_view profile_name) {
+Result<AttributeMap> GetLPARProfileAttributes(const Client& client,
+                                              std::string_view system_name,
+                                              std::string_view lpar_name,
+                                              std::string_view profile_name) {
   const std::string prefix = fmt::format("failed to get profile {} for LPAR {} on {}",
                                          profile_name, lpar_name, system_name);
   const Result<std::string> filter = profileFilter(lpar_name, profile_name);
@@ -136,7 +138,20 @@ Result<LPARProfile> GetLPARProfile(const Client& client, std::string_view system
   const Result<std::string> output =
       client.Run(fmt::format("lssyscfg -r prof -m {} {}", quoteArg(system_name), *filter));
   if (!output) return std::unexpected(Error::Wrap(prefix, output.error()));
-  return parseLPARProfileFromOutput(*output, system_name, lpar_name, profile_name);
+  AttributeMap attributes = parseAttributes(*output);
+  if (attributes.empty()) {
+    return std::unexpected(Error::New(fmt::format("profile {} not found for LPAR {} on {}",
+                                                  profile_name, lpar_name, system_name)));
+  }
+  return attributes;
+}
+
+Result<LPARProfile> GetLPARProfile(const Client& client, std::string_view system_name,
+                                   std::string_view lpar_name, std::string_view profile_name) {
+  const Result<AttributeMap> attributes =
+      GetLPARProfileAttributes(client, system_name, lpar_name, profile_name);
+  if (!attributes) return std::unexpected(attributes.error());
+  return lparProfileFromAttributes(*attributes);
 }
 
 Result<std::vector<VirtualEthAdapter>> GetProfileVirtualEthAdapters(

@@ -32,6 +32,13 @@ namespace vantrel::console {
                                                  std::string_view lpar_name,
                                                  std::string_view profile_name);
 
+// Every attribute one profile prints, for callers that need more than LPARProfile keeps.
+// Errors as GetLPARProfile's.
+[[nodiscard]] Result<AttributeMap> GetLPARProfileAttributes(const Client& client,
+                                                            std::string_view system_name,
+                                                            std::string_view lpar_name,
+                                                            std::string_view profile_name);
+
 // The virtual Ethernet adapters of a profile; empty when it has none. Errors: "failed to
 // get virtual Ethernet adapters for profile <profile>: <cause>".
 [[nodiscard]] Result<std::vector<VirtualEthAdapter>> GetProfileVirtualEthAdapters(

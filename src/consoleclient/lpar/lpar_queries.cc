@@ -95,6 +95,7 @@ LPAR lparFromAttributes(const AttributeMap& attributes, std::string_view system_
   lpar.WorkloadGroup = documentedOrConsoleName(attributes, "work_group", "work_group_id");
   lpar.Environment = attributes.Get("lpar_env");
   lpar.IPAddress = lpar.RMCIPAddress;
+  lpar.AllowPerfCollection = attributes.Get("allow_perf_collection");
   return lpar;
 }
 

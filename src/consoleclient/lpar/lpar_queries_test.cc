@@ -68,7 +68,7 @@ TEST(LparFromAttributesTest, FillsEveryFieldOfASinglePartitionRead) {
       "name=aix1,lpar_id=5,lpar_env=aixlinux,state=Running,os_version=AIX 7.3 7300-02-01,"
       "logical_serial_num=06535CC5,default_profile=normal,curr_profile=prod,lpar_type=aixlinux,"
       "boot_mode=norm,keylock=manual,mem_mode=ded,work_group=wg1,rmc_state=active,"
-      "rmc_ipaddr=10.0.0.5,power_ctrl_lpar_ids=none");
+      "rmc_ipaddr=10.0.0.5,power_ctrl_lpar_ids=none,allow_perf_collection=1");
   LPAR want;
   want.Name = "aix1";
   want.ID = 5;
@@ -88,6 +88,7 @@ TEST(LparFromAttributesTest, FillsEveryFieldOfASinglePartitionRead) {
   want.WorkloadGroup = "wg1";
   want.Environment = "aixlinux";
   want.IPAddress = "10.0.0.5";
+  want.AllowPerfCollection = "1";
   EXPECT_EQ(lparFromAttributes(attributes, "sys1"), want);
 }
 

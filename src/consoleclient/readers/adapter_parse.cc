@@ -79,4 +79,34 @@ VirtualFCAdapter parseVirtualFCAdapterString(std::string_view text) {
   return adapter;
 }
 
+VirtualEthAdapterTail parseVirtualEthAdapterTail(std::string_view text) {
+  const std::vector<std::string_view> fields = splitAll(text, '/');
+  const auto field = [&fields](std::size_t index) {
+    return index < fields.size() ? std::string(fields[index]) : std::string();
+  };
+  return VirtualEthAdapterTail{field(6), field(7), field(8), field(9)};
+}
+
+VirtualSerialAdapter parseVirtualSerialAdapterString(std::string_view text) {
+  const std::vector<std::string_view> fields = splitAll(text, '/');
+  VirtualSerialAdapter adapter;
+  adapter.SlotNum = parseInt(fields[0]);
+  if (fields.size() > 1) adapter.ClientOrServer = fields[1];
+  if (fields.size() > 2) adapter.SupportsHMC = parseBool(fields[2]);
+  if (fields.size() > 3) adapter.RemoteLPARID = parseInt(fields[3]);
+  if (fields.size() > 4) adapter.RemoteLPARName = fields[4];
+  if (fields.size() > 5) adapter.RemoteSlotNum = parseInt(fields[5]);
+  if (fields.size() > 6) adapter.IsRequired = parseBool(fields[6]);
+  return adapter;
+}
+
+ProfileIOSlot parseProfileIOSlotString(std::string_view text) {
+  const std::vector<std::string_view> fields = splitAll(text, '/');
+  ProfileIOSlot slot;
+  slot.DRCIndex = fields[0];
+  if (fields.size() > 1 && fields[1] != "none") slot.IOPoolID = fields[1];
+  if (fields.size() > 2) slot.IsRequired = parseBool(fields[2]);
+  return slot;
+}
+
 }  // namespace vantrel::console

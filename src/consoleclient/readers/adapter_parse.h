@@ -25,6 +25,15 @@ namespace vantrel::console {
 // 1 after the sixth is the required flag.
 [[nodiscard]] VirtualFCAdapter parseVirtualFCAdapterString(std::string_view text);
 
+// The optional tail of an Ethernet adapter string: the fields after the required flag.
+[[nodiscard]] VirtualEthAdapterTail parseVirtualEthAdapterTail(std::string_view text);
+
+// One serial adapter string from a profile's virtual_serial_adapters.
+[[nodiscard]] VirtualSerialAdapter parseVirtualSerialAdapterString(std::string_view text);
+
+// One physical I/O slot string from a profile's io_slots.
+[[nodiscard]] ProfileIOSlot parseProfileIOSlotString(std::string_view text);
+
 }  // namespace vantrel::console
 
 #endif  // VANTREL_CONSOLECLIENT_READERS_ADAPTER_PARSE_H_

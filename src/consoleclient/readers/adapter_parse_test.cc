@@ -118,5 +118,43 @@ TEST(ParseVirtualFCAdapterStringTest, ReadsWWPNsFromTheSixthFieldOnAndTheRequire
   }
 }
 
+TEST(ParseProfileAdapterTailsTest, ReadsOptionalFieldsByPosition) {
+  const struct {
+    std::string adapter;
+    VirtualEthAdapterTail want;
+  } cases[] = {
+      {"6/1/6//0/0", {}},
+      {"10/0/1//0/0/ETHERNET0//all/none", {"ETHERNET0", "", "all", "none"}},
+      {"2/0/1//0/1/VSW/FECD537A910B", {"VSW", "FECD537A910B", "", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseVirtualEthAdapterTail(c.adapter), c.want) << c.adapter;
+}
+
+TEST(ParseVirtualSerialAdapterStringTest, ReadsAnyAsNoPartner) {
+  const struct {
+    std::string adapter;
+    VirtualSerialAdapter want;
+  } cases[] = {
+      {"0/server/1/any//any/1", {0, "server", true, 0, "", 0, true}},
+      {"3/client/0/7/vios1/12/0", {3, "client", false, 7, "vios1", 12, false}},
+      {"4/server", {4, "server", false, 0, "", 0, false}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseVirtualSerialAdapterString(c.adapter), c.want) << c.adapter;
+  }
+}
+
+TEST(ParseProfileIOSlotStringTest, ReadsNoneAsNoPool) {
+  const struct {
+    std::string slot;
+    ProfileIOSlot want;
+  } cases[] = {
+      {"21010002/none/1", {"21010002", "", true}},
+      {"21010003/2/0", {"21010003", "2", false}},
+      {"21010004//1", {"21010004", "", true}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseProfileIOSlotString(c.slot), c.want) << c.slot;
+}
+
 }  // namespace
 }  // namespace vantrel::console

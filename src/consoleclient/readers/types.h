@@ -50,6 +50,43 @@ struct VirtualFCAdapter {
   bool operator==(const VirtualFCAdapter&) const = default;
 };
 
+// The optional tail of a profile's Ethernet adapter string
+// (".../required/vswitch/mac/allowed_os_macs/qos"); each field is empty when the string stops
+// before it.
+struct VirtualEthAdapterTail {
+  std::string VirtualSwitch;
+  std::string MACAddress;
+  std::string AllowedOSMACAddresses;
+  std::string QoSPriority;
+
+  bool operator==(const VirtualEthAdapterTail&) const = default;
+};
+
+// One virtual serial adapter as a partition profile lists it
+// ("slot/client|server/supports_hmc/remote_id/remote_name/remote_slot/required"). "any" in
+// the remote positions reads as 0 (any partition, any slot).
+struct VirtualSerialAdapter {
+  std::int64_t SlotNum = 0;
+  std::string ClientOrServer;
+  bool SupportsHMC = false;
+  std::int64_t RemoteLPARID = 0;
+  std::string RemoteLPARName;
+  std::int64_t RemoteSlotNum = 0;
+  bool IsRequired = false;
+
+  bool operator==(const VirtualSerialAdapter&) const = default;
+};
+
+// One physical I/O slot as a partition profile lists it ("drc_index/pool/required"); the
+// console prints "none" for no pool, which reads as an empty pool.
+struct ProfileIOSlot {
+  std::string DRCIndex;
+  std::string IOPoolID;
+  bool IsRequired = false;
+
+  bool operator==(const ProfileIOSlot&) const = default;
+};
+
 }  // namespace vantrel::console
 
 #endif  // VANTREL_CONSOLECLIENT_READERS_TYPES_H_

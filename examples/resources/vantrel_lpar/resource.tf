@@ -1,0 +1,44 @@
+# An AIX partition with shared processors, one virtual Ethernet adapter, and storage served
+# by both Virtual I/O Servers: a virtual SCSI adapter on each, and a virtual Fibre Channel
+# adapter mapped to a physical port of vios1. The server adapters are added to the VIOS,
+# their profiles saved and the Fibre Channel adapter mapped as part of the create.
+resource "vantrel_lpar" "app" {
+  system_name = "Server-9009-22A-SN78C3200"
+  name        = "app-01"
+
+  desired_mem   = 8192
+  desired_procs = 2
+
+  virtual_eth_adapters = [{
+    virtual_slot_number = 2
+    port_vlan_id        = 1
+    is_required         = true
+  }]
+
+  virtual_scsi_adapters = [
+    {
+      virtual_slot_number = 3
+      remote_lpar_name    = "vios1"
+      remote_slot_number  = 31
+      is_required         = true
+    },
+    {
+      virtual_slot_number = 4
+      remote_lpar_name    = "vios2"
+      remote_slot_number  = 31
+      is_required         = true
+    },
+  ]
+
+  virtual_fc_adapters = [{
+    virtual_slot_number = 5
+    remote_lpar_name    = "vios1"
+    remote_slot_number  = 41
+    physical_fcs        = "fcs0"
+    is_required         = true
+  }]
+}
+
+output "app_lpar_id" {
+  value = vantrel_lpar.app.lpar_id
+}

@@ -1,0 +1,126 @@
+// mksyscfg: creates a partition with its first profile (-r lpar -i), and saves a running
+// partition's current configuration into a profile (-r prof -o save).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "hmcsim/commands/command_set.h"
+#include "hmcsim/commands/config_data.h"
+#include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/commands/partition_config.h"
+#include "hmcsim/commands/partition_creation.h"
+#include "hmcsim/commands/partition_target.h"
+#include "hmcsim/commands/profile_save.h"
+
+namespace vantrel::hmcsim::commands {
+namespace {
+
+using shell::Outcome;
+
+constexpr std::string_view kUsage =
+    "Usage: mksyscfg -r {lpar | prof | sysprof} -m managed-system\n"
+    "                {-f configuration-file | -i \"configuration-data\"} [--help]\n"
+    "       mksyscfg -r prof -m managed-system -o save\n"
+    "                {-p partition-name | --id partition-ID} -n profile-name [--force]\n";
+
+const HmcOptionSpec kSpec = {.usage = kUsage,
+                             .valued = {"-r", "-m", "-i", "-f", "-o", "-p", "--id", "-n"},
+                             .flags = {"--force"},
+                             .field_list = false};
+
+// A system whose hypervisor is not running keeps no partition configuration.
+std::expected<void, std::string> CheckSystemUp(const ManagedSystem& system) {
+  if (!system.IsDown()) return {};
+  return std::unexpected(fmt::format(
+      "HSCL0376 The operation cannot be performed because managed system {} is in the {} "
+      "state.",
+      system.name, system.state));
+}
+
+Outcome Changed(const std::expected<void, World::ChangeRefused>& changed,
+                std::string_view system_name) {
+  if (!changed && changed.error().no_such_system) return UnknownSystem(system_name);
+  if (!changed) return ConsoleError(changed.error().message);
+  return Done();
+}
+
+Outcome CreatePartition(const CommandContext& context, const HmcArguments& arguments,
+                        const std::string& system_name) {
+  if (arguments.Value("-o")) {
+    return UsageError("The -o option is only valid with -r prof.", kUsage);
+  }
+  const auto data = arguments.Value("-i");
+  if (!data) return UsageError("A required option is missing: -i", kUsage);
+  const auto attributes = ParseConfigData(*data);
+  if (!attributes) return ConsoleError(attributes.error());
+  auto partition = ReadPartitionConfig(*attributes);
+  if (!partition) return ConsoleError(partition.error());
+
+  const auto changed = context.world.ChangeManagedSystem(system_name, [&](ManagedSystem& system) {
+    if (auto up = CheckSystemUp(system); !up) return up;
+    return AddNewPartition(system, *partition);
+  });
+  return Changed(changed, system_name);
+}
+
+Outcome SaveProfile(const CommandContext& context, const HmcArguments& arguments,
+                    const std::string& system_name, const std::string& operation) {
+  if (operation != "save") {
+    return UsageError(fmt::format("An invalid operation was entered: {}", operation), kUsage);
+  }
+  const auto target = ReadPartitionTarget(arguments, "-p", kUsage);
+  if (!target) return target.error();
+  const auto profile_name = arguments.Value("-n");
+  if (!profile_name) return UsageError("A required option is missing: -n", kUsage);
+  const bool force = arguments.Has("--force");
+
+  const auto changed = context.world.ChangeManagedSystem(
+      system_name, [&](ManagedSystem& system) -> std::expected<void, std::string> {
+        auto partition = FindTarget(system, *target);
+        if (!partition) return std::unexpected(partition.error());
+        return SaveCurrentConfiguration(system, **partition, *profile_name, force);
+      });
+  return Changed(changed, system_name);
+}
+
+// A profile save copies what the partition holds while nothing else may change it, so the
+// console runs it as one of the partition's reconfigurations; creating a partition is not.
+std::optional<NamedPartition> ChangedByMksyscfg(const std::vector<std::string>& argv) {
+  const auto arguments = ParseHmcArguments(argv, kSpec);
+  if (!arguments || arguments->help) return std::nullopt;
+  if (arguments->Value("-r") != "prof" || arguments->Value("-o") != "save" ||
+      arguments->Value("-f")) {
+    return std::nullopt;
+  }
+  return NamedTarget(*arguments, "-p");
+}
+
+Outcome Mksyscfg(const CommandContext& context) {
+  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  if (!arguments) return arguments.error();
+  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  const auto resource = arguments->Value("-r");
+  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (*resource != "lpar" && *resource != "prof" && *resource != "sysprof") {
+    return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
+  }
+  const auto system_name = arguments->Value("-m");
+  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
+  if (arguments->Value("-f")) return NotSimulated("mksyscfg -f");
+  if (*resource == "lpar") return CreatePartition(context, *arguments, *system_name);
+  if (const auto operation = arguments->Value("-o"); *resource == "prof" && operation) {
+    return SaveProfile(context, *arguments, *system_name, *operation);
+  }
+  return NotSimulated(fmt::format("mksyscfg -r {} -i", *resource));
+}
+
+}  // namespace
+
+void AddMksyscfg(CommandRegistry& registry) {
+  registry.Add("mksyscfg", Mksyscfg, ChangedByMksyscfg);
+}
+
+}  // namespace vantrel::hmcsim::commands

@@ -1,0 +1,30 @@
+#ifndef VANTREL_HMCSIM_COMMANDS_PARTITION_CONFIG_H_
+#define VANTREL_HMCSIM_COMMANDS_PARTITION_CONFIG_H_
+
+// What mksyscfg -r lpar -i describes: a new partition and its first profile, read from the
+// configuration data and checked on their own (names, numbers, ranges, adapter forms). The
+// checks against the managed system come when the partition is added (partition_creation).
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "hmcsim/commands/config_data.h"
+#include "hmcsim/partition.h"
+
+namespace vantrel::hmcsim::commands {
+
+// The longest partition or profile name the console takes.
+inline constexpr std::size_t kMaxNameLength = 31;
+
+// The partition, not activated, holding its one profile, which is also its default. Its
+// id is 0 when the data gives none (the system picks one); its current resources and
+// adapters are the profile's. An empty vswitch of an Ethernet adapter stands for the
+// system's default switch, and partners are as written (by ID, by name or both). The error
+// is the console's message.
+[[nodiscard]] std::expected<Partition, std::string> ReadPartitionConfig(
+    const std::vector<ConfigAttribute>& attributes);
+
+}  // namespace vantrel::hmcsim::commands
+
+#endif  // VANTREL_HMCSIM_COMMANDS_PARTITION_CONFIG_H_

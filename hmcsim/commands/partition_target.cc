@@ -1,0 +1,60 @@
+#include "hmcsim/commands/partition_target.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <fmt/format.h>
+
+namespace vantrel::hmcsim::commands {
+
+std::expected<PartitionTarget, shell::Outcome> ReadPartitionTarget(const HmcArguments& arguments,
+                                                                   std::string_view name_option,
+                                                                   std::string_view usage) {
+  PartitionTarget target;
+  target.name = arguments.Value(name_option);
+  const auto id_text = arguments.Value("--id");
+  if (target.name && id_text) {
+    return std::unexpected(UsageError(
+        fmt::format("The {} and --id options cannot both be specified.", name_option), usage));
+  }
+  if (!target.name && !id_text) {
+    return std::unexpected(
+        UsageError(fmt::format("A required option is missing: {} or --id", name_option), usage));
+  }
+  if (id_text) {
+    int id = 0;
+    const char* end = id_text->data() + id_text->size();
+    const auto [stop, error] = std::from_chars(id_text->data(), end, id);
+    if (id_text->empty() || error != std::errc() || stop != end || id < 1) {
+      return std::unexpected(
+          UsageError(fmt::format("An invalid partition ID was entered: {}", *id_text), usage));
+    }
+    target.id = id;
+  }
+  return target;
+}
+
+std::optional<NamedPartition> NamedTarget(const HmcArguments& arguments,
+                                          std::string_view name_option) {
+  const auto system = arguments.Value("-m");
+  const auto target = ReadPartitionTarget(arguments, name_option, "");
+  if (!system || !target) return std::nullopt;
+  return NamedPartition{.system = *system, .name = target->name, .id = target->id};
+}
+
+std::expected<Partition*, std::string> FindTarget(ManagedSystem& system,
+                                                  const PartitionTarget& target) {
+  auto& partitions = system.partitions;
+  const auto found =
+      target.id ? std::ranges::find(partitions, *target.id, &Partition::id)
+                : std::ranges::find(partitions, target.name.value_or(""), &Partition::name);
+  if (found != partitions.end()) return &*found;
+  if (target.id) {
+    return std::unexpected(
+        fmt::format("HSCL8012 The partition with ID {} was not found.", *target.id));
+  }
+  return std::unexpected(
+      fmt::format("HSCL8012 The partition named {} was not found.", target.name.value_or("")));
+}
+
+}  // namespace vantrel::hmcsim::commands

@@ -1,0 +1,388 @@
+#include "resource/lpar/lpar_create_config.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace vantrel::resource {
+namespace {
+
+constexpr const char* kMissing = "Missing required attribute";
+constexpr const char* kConflicting = "Conflicting attributes";
+constexpr const char* kInvalidValue = "Invalid attribute value";
+constexpr const char* kInvalidCombination = "Invalid attribute combination";
+
+std::unexpected<PlanError> Fail(const char* summary, std::string detail) {
+  return std::unexpected(PlanError{summary, std::move(detail)});
+}
+
+bool IsOneOf(std::string_view value, std::initializer_list<std::string_view> allowed) {
+  for (const std::string_view candidate : allowed)
+    if (value == candidate) return true;
+  return false;
+}
+
+// Checks that only `allowed` environments set a known `field`, then stores it with its flag.
+std::expected<void, PlanError> SetRestrictedFlag(const tf::Bool& field, std::string_view env,
+                                                 std::initializer_list<std::string_view> allowed,
+                                                 const char* detail, bool& value, bool& set) {
+  if (!field.IsKnown()) return {};
+  if (!IsOneOf(env, allowed)) return Fail(kInvalidCombination, detail);
+  value = field.ValueBool();
+  set = true;
+  return {};
+}
+
+// A derived value that a double cannot hold (twice a huge count) is refused, not sent.
+std::expected<double, PlanError> Twice(double value, std::string_view attribute) {
+  const double doubled = value * 2;
+  if (!std::isfinite(doubled)) {
+    return Fail(kInvalidValue,
+                fmt::format("{} is too large: twice its value does not fit a number.", attribute));
+  }
+  return doubled;
+}
+
+std::expected<void, PlanError> FillMemory(const lparResourceModel& plan,
+                                          console::CreateLPARConfig& config) {
+  if (!plan.Mem.IsKnown() && !plan.DesiredMem.IsKnown()) {
+    return Fail(kMissing,
+                "One of 'mem' or 'desired_mem' must be specified when all_resources is not set.");
+  }
+  if (plan.Mem.IsKnown() && plan.DesiredMem.IsKnown()) {
+    return Fail(kConflicting, "Only one of 'mem' or 'desired_mem' may be specified, not both.");
+  }
+  const std::int64_t desired =
+      plan.Mem.IsKnown() ? plan.Mem.ValueInt64() : plan.DesiredMem.ValueInt64();
+  std::int64_t maximum = 0;
+  if (plan.MaxMem.IsKnown()) {
+    maximum = plan.MaxMem.ValueInt64();
+  } else if (__builtin_add_overflow(desired, desired / 2, &maximum)) {
+    return Fail(kInvalidValue,
+                fmt::format("Desired memory {} MB is too large: the default maximum memory of "
+                            "1.5 times the desired memory does not fit a 64-bit integer. Set "
+                            "max_mem explicitly.",
+                            desired));
+  }
+  config.MinMemory = plan.MinMem.ValueInt64();
+  config.DesiredMemory = desired;
+  config.MaxMemory = maximum;
+  return {};
+}
+
+std::expected<void, PlanError> FillProcessors(const lparResourceModel& plan,
+                                              console::CreateLPARConfig& config) {
+  const std::string& mode = plan.ProcMode.ValueString();
+  const bool dedicated = mode == "ded";
+  const bool shared = mode == "shared";
+
+  config.MinProcUnits = plan.MinProcUnits.IsKnown() ? plan.MinProcUnits.ValueFloat64() : 0.1;
+  config.DesiredProcUnits = plan.DesiredProcUnits.ValueFloat64();
+  if (plan.MaxProcUnits.IsKnown()) {
+    config.MaxProcUnits = plan.MaxProcUnits.ValueFloat64();
+  } else if (config.DesiredProcUnits > 0) {
+    auto doubled = Twice(config.DesiredProcUnits, "desired_proc_units");
+    if (!doubled) return std::unexpected(doubled.error());
+    config.MaxProcUnits = *doubled;
+  }
+  config.ProcMode = mode;
+
+  const auto resolve = [](std::string_view name,
+                          std::vector<tf::Float64> values) -> std::expected<double, PlanError> {
+    auto resolved = resolveFloat64(name, values);
+    if (!resolved) return Fail(kConflicting, resolved.error().message());
+    return *resolved;
+  };
+  const auto minimum = resolve("min_procs", {plan.MinProcs, plan.MinVcpus});
+  if (!minimum) return std::unexpected(minimum.error());
+  if (*minimum > 0) {
+    config.MinProcessors = *minimum;
+  } else if (dedicated) {
+    config.MinProcessors = 1;
+  } else if (config.MinProcUnits > 0) {
+    config.MinProcessors = std::ceil(config.MinProcUnits);
+  }
+  const auto desired = resolve("desired_procs", {plan.DesiredProcs, plan.Procs, plan.Vcpus});
+  if (!desired) return std::unexpected(desired.error());
+  if (*desired > 0) config.DesiredProcessors = *desired;
+  const auto maximum = resolve("max_procs", {plan.MaxProcs, plan.MaxVcpus});
+  if (!maximum) return std::unexpected(maximum.error());
+  if (*maximum > 0) {
+    config.MaxProcessors = *maximum;
+  } else if (config.DesiredProcessors > 0) {
+    auto doubled = Twice(config.DesiredProcessors, "desired_procs");
+    if (!doubled) return std::unexpected(doubled.error());
+    config.MaxProcessors = *doubled;
+  }
+
+  if (shared || mode.empty()) {
+    if (config.DesiredProcUnits == 0 && config.DesiredProcessors > 0)
+      config.DesiredProcUnits = config.DesiredProcessors * 0.1;
+    if (config.MaxProcUnits == 0 && config.MaxProcessors > 0)
+      config.MaxProcUnits = config.MaxProcessors;
+  }
+
+  if (plan.SharingMode.IsKnown()) {
+    const std::string& sharing = plan.SharingMode.ValueString();
+    if (dedicated) {
+      if (!IsOneOf(sharing, {"keep_idle_procs", "share_idle_procs", "share_idle_procs_active",
+                             "share_idle_procs_always"})) {
+        return Fail(kInvalidValue,
+                    "When proc_mode is ded, sharing_mode must be one of: keep_idle_procs, "
+                    "share_idle_procs, share_idle_procs_active, share_idle_procs_always.");
+      }
+    } else if (!IsOneOf(sharing, {"cap", "uncap"})) {
+      return Fail(kInvalidValue, "When proc_mode is shared, sharing_mode must be one of: cap, uncap.");
+    }
+    config.SharingMode = sharing;
+  } else if (shared) {
+    config.SharingMode = "uncap";
+  } else if (dedicated) {
+    config.SharingMode = "keep_idle_procs";
+  }
+
+  if (plan.UncappedWeight.IsKnown()) {
+    if (dedicated || config.SharingMode == "cap") {
+      return Fail(kInvalidCombination,
+                  "uncapped_weight cannot be set when proc_mode is ded or sharing_mode is cap.");
+    }
+    config.UncappedWeight = plan.UncappedWeight.ValueInt64();
+  } else if (config.SharingMode == "uncap") {
+    config.UncappedWeight = 128;
+  }
+
+  if (!dedicated) {
+    config.SharedProcPoolID = plan.SharedProcPoolID.ValueInt64();
+    config.SharedProcPoolIDSet = true;
+  } else if (plan.SharedProcPoolID.IsKnown() && plan.SharedProcPoolID.ValueInt64() != 0) {
+    return Fail(kInvalidCombination, "shared_proc_pool_id cannot be set when proc_mode is ded.");
+  }
+  return {};
+}
+
+// Steps after the processors up to the adapter lists: modes, flags and IBM i slots.
+std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::string_view env,
+                                            console::CreateLPARConfig& config) {
+  if (plan.MaxVirtualSlots.IsKnown()) config.MaxVirtualSlots = plan.MaxVirtualSlots.ValueInt64();
+  if (plan.AutoStart.IsKnown()) config.AutoStart = plan.AutoStart.ValueBool();
+  if (plan.BootMode.IsKnown()) {
+    if (!IsOneOf(env, {"aixlinux", "vioserver"})) {
+      return Fail(kInvalidCombination,
+                  "boot_mode can only be set when lpar_env is aixlinux or vioserver.");
+    }
+    config.BootMode = plan.BootMode.ValueString();
+  }
+  if (plan.ConnMonitoring.IsKnown()) config.ConnMonitorEnabled = plan.ConnMonitoring.ValueBool();
+  config.AllowPerfCollection = plan.AllowPerfCollection.ValueBool();
+  config.LparAvailPriority =
+      plan.LparAvailPriority.IsKnown() ? plan.LparAvailPriority.ValueInt64() : -1;
+
+  if (plan.Msp.IsKnown()) {
+    if (env != "vioserver") {
+      return Fail(kInvalidCombination, "msp can only be set when lpar_env is vioserver.");
+    }
+    config.MSP = plan.Msp.ValueBool();
+  } else if (env == "vioserver") {
+    config.MSP = true;
+  }
+  config.MSPSet = plan.Msp.IsKnown() || env == "vioserver";
+  if (plan.TimeRef.IsKnown()) {
+    config.TimeRef = plan.TimeRef.ValueBool();
+    config.TimeRefSet = true;
+  }
+
+  using Result = std::expected<void, PlanError>;
+  for (Result step : std::array<Result, 3>{
+           SetRestrictedFlag(plan.SuspendCapable, env, {"aixlinux", "os400"},
+                             "suspend_capable can only be set when lpar_env is aixlinux or os400.",
+                             config.SuspendCapable, config.SuspendCapableSet),
+           SetRestrictedFlag(
+               plan.SimplifiedRemoteRestartCapable, env, {"aixlinux", "os400"},
+               "simplified_remote_restart_capable can only be set when lpar_env is aixlinux or "
+               "os400.",
+               config.SimplifiedRemoteRestartCapable, config.SimplifiedRemoteRestartCapableSet),
+           SetRestrictedFlag(plan.VtpmEnabled, env, {"aixlinux", "os400"},
+                             "vtpm_enabled can only be set when lpar_env is aixlinux or os400.",
+                             config.VtpmEnabled, config.VtpmEnabledSet)}) {
+    if (!step) return step;
+  }
+  if (plan.VtpmVersion.IsKnown()) config.VtpmVersion = plan.VtpmVersion.ValueString();
+  if (plan.VtpmEncryption.IsKnown() && plan.VtpmEncryption.ValueString() != "none")
+    config.VtpmEncryption = plan.VtpmEncryption.ValueString();
+
+  if (Result step = SetRestrictedFlag(
+          plan.OS400RestrictedIOMode, env, {"os400"},
+          "os400_restricted_io_mode can only be set when lpar_env is os400.",
+          config.OS400RestrictedIOMode, config.OS400RestrictedIOModeSet);
+      !step) {
+    return step;
+  }
+  if (plan.HardwareMemEncryption.IsKnown()) {
+    config.HardwareMemEncryption = plan.HardwareMemEncryption.ValueBool();
+    config.HardwareMemEncryptionSet = true;
+  }
+  if (Result step = SetRestrictedFlag(
+          plan.MigrationDisabled, env, {"aixlinux", "os400"},
+          "migration_disabled can only be set when lpar_env is aixlinux or os400.",
+          config.MigrationDisabled, config.MigrationDisabledSet);
+      !step) {
+    return step;
+  }
+  if (plan.SecureBoot.IsKnown()) {
+    const std::int64_t level = plan.SecureBoot.ValueInt64();
+    if (level < 0 || level > 9) return Fail(kInvalidValue, "secure_boot must be between 0 and 9.");
+    if (!IsOneOf(env, {"aixlinux", "vioserver"})) {
+      return Fail(kInvalidCombination,
+                  "secure_boot can only be set when lpar_env is aixlinux or vioserver.");
+    }
+    config.SecureBoot = level;
+    config.SecureBootSet = true;
+  }
+  if (plan.Description.IsKnown()) config.Description = plan.Description.ValueString();
+  if (Result step = SetRestrictedFlag(plan.KVMCapable, env, {"aixlinux"},
+                                      "kvm_capable can only be set when lpar_env is aixlinux.",
+                                      config.KVMCapable, config.KVMCapableSet);
+      !step) {
+    return step;
+  }
+
+  const struct {
+    const char* name;
+    const tf::Int64& field;
+    std::int64_t& value;
+    bool& set;
+  } huge_pages[] = {
+      {"min_num_huge_pages", plan.MinNumHugePages, config.MinNumHugePages,
+       config.MinNumHugePagesSet},
+      {"desired_num_huge_pages", plan.DesiredNumHugePages, config.DesiredNumHugePages,
+       config.DesiredNumHugePagesSet},
+      {"max_num_huge_pages", plan.MaxNumHugePages, config.MaxNumHugePages,
+       config.MaxNumHugePagesSet},
+  };
+  for (const auto& pages : huge_pages) {
+    if (pages.field.IsKnown() && env != "aixlinux") {
+      return Fail(kInvalidCombination,
+                  fmt::format("{} can only be set when lpar_env is aixlinux.", pages.name));
+    }
+  }
+  for (const auto& pages : huge_pages) {
+    if (!pages.field.IsKnown()) continue;
+    pages.value = pages.field.ValueInt64();
+    pages.set = true;
+  }
+
+  if (plan.DesiredIOEntitledMem.IsKnown())
+    config.DesiredIOEntitledMem = plan.DesiredIOEntitledMem.ValueString();
+  if (plan.AffinityGroupID.IsKnown()) config.AffinityGroupID = plan.AffinityGroupID.ValueString();
+
+  const struct {
+    const char* name;
+    const tf::String& field;
+    std::string& value;
+  } ibmi_slots[] = {
+      {"load_source_slot", plan.LoadSourceSlot, config.LoadSourceSlot},
+      {"alt_restart_device_slot", plan.AltRestartDeviceSlot, config.AltRestartDeviceSlot},
+      {"console_slot", plan.ConsoleSlot, config.ConsoleSlot},
+      {"alt_console_slot", plan.AltConsoleSlot, config.AltConsoleSlot},
+      {"op_console_slot", plan.OpConsoleSlot, config.OpConsoleSlot},
+  };
+  for (const auto& slot : ibmi_slots) {
+    if (!slot.field.IsKnown()) continue;
+    if (env != "os400") {
+      return Fail(kInvalidCombination,
+                  fmt::format("{} can only be set when lpar_env is os400.", slot.name));
+    }
+    slot.value = slot.field.ValueString();
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<double> resolveFloat64(std::string_view name, const std::vector<tf::Float64>& values) {
+  double value = 0;
+  int known = 0;
+  for (const tf::Float64& candidate : values) {
+    if (!candidate.IsKnown()) continue;
+    value = candidate.ValueFloat64();
+    ++known;
+  }
+  if (known >= 2) {
+    return std::unexpected(
+        Error::New(fmt::format("only one of the aliases for {} may be specified", name)));
+  }
+  return value;
+}
+
+std::expected<CreateLPARPlan, PlanError> buildCreateLPARPlan(const lparResourceModel& plan) {
+  CreateLPARPlan result;
+  console::CreateLPARConfig& config = result.Config;
+  const std::string& env = plan.LPAREnv.ValueString();
+  const bool all_resources = plan.AllResources.IsKnown() && plan.AllResources.ValueBool();
+
+  config.Name = plan.Name.ValueString();
+  config.ProfileName = plan.ProfileName.ValueString();
+  config.LPAREnv = env;
+
+  if (all_resources) {
+    config.AllResources = true;
+  } else if (auto memory = FillMemory(plan, config); !memory) {
+    return std::unexpected(memory.error());
+  }
+  if (plan.LparID.IsKnown()) config.LPARId = plan.LparID.ValueInt64();
+  if (!all_resources) {
+    if (auto processors = FillProcessors(plan, config); !processors)
+      return std::unexpected(processors.error());
+  }
+  if (auto settings = FillSettings(plan, env, config); !settings)
+    return std::unexpected(settings.error());
+
+  auto lists = encodeAdapterLists(plan, env);
+  if (!lists) return std::unexpected(lists.error());
+  config.IOSlots = std::move(lists->IOSlots);
+  config.VirtualEthAdapters = std::move(lists->VirtualEthAdapters);
+  config.VirtualFCAdapters = std::move(lists->VirtualFCAdapters);
+  config.VirtualSCSIAdapters = std::move(lists->VirtualSCSIAdapters);
+  config.VirtualSerialAdapters = std::move(lists->VirtualSerialAdapters);
+  config.VnicAdapters = std::move(lists->VnicAdapters);
+  result.FCAdapters = std::move(lists->fcVIOS);
+  result.SCSIAdapters = std::move(lists->scsiVIOS);
+
+  if (plan.RedundantErrPathReporting.IsKnown()) {
+    config.RedundantErrPathReporting = plan.RedundantErrPathReporting.ValueBool();
+    config.RedundantErrPathReportingSet = true;
+  }
+  if (plan.ElectronicErrReporting.IsKnown()) {
+    if (env != "os400") {
+      return Fail(kInvalidCombination,
+                  "electronic_err_reporting can only be set when lpar_env is os400.");
+    }
+    config.ElectronicErrReporting = plan.ElectronicErrReporting.ValueBool();
+    config.ElectronicErrReportingSet = true;
+  }
+  if (plan.LPARProcCompatMode.IsKnown()) {
+    const std::string& compat = plan.LPARProcCompatMode.ValueString();
+    if (!IsOneOf(compat, {"default", "POWER6", "POWER6+", "POWER6_enhanced", "POWER7", "POWER8",
+                          "POWER9", "POWER9_base", "POWER10", "POWER11"})) {
+      return Fail(kInvalidValue,
+                  "lpar_proc_compat_mode must be one of: default, POWER6, POWER6+, "
+                  "POWER6_enhanced, POWER7, POWER8, POWER9, POWER9_base, POWER10, POWER11.");
+    }
+    config.LPARProcCompatMode = compat;
+  }
+
+  auto eth_ports = encodeSriovEthLogicalPorts(plan);
+  if (!eth_ports) return std::unexpected(eth_ports.error());
+  config.SriovEthLogicalPorts = std::move(*eth_ports);
+  auto roce_ports = encodeSriovRoceLogicalPorts(plan);
+  if (!roce_ports) return std::unexpected(roce_ports.error());
+  config.SriovRoceLogicalPorts = std::move(*roce_ports);
+  return result;
+}
+
+}  // namespace vantrel::resource

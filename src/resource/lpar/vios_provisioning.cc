@@ -1,0 +1,277 @@
+#include "resource/lpar/vios_provisioning.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/vios/vios_adapters.h"
+
+namespace vantrel::resource {
+namespace {
+
+// How long a VIOS needs after a device rescan before its new devices can be listed.
+constexpr std::chrono::seconds kCfgdevSettleTime{2};
+
+// A VIOS as far as provisioning knows it: its ID, its name and the profile to save.
+struct ViosRecord {
+  std::int64_t id = 0;
+  std::string name;
+  std::string current_profile;
+};
+
+std::string LockKey(std::string_view system_name, std::int64_t vios_id) {
+  return fmt::format("{}/{}", system_name, vios_id);
+}
+
+// The locks of every VIOS in `ids`, taken in key order so that two calls needing the same
+// VIOS never wait on each other crosswise.
+std::vector<KeyedMutex::Lock> LockAll(KeyedMutex& locks, std::string_view system_name,
+                                      const std::set<std::int64_t>& ids) {
+  std::set<std::string> keys;
+  for (const std::int64_t id : ids) keys.insert(LockKey(system_name, id));
+  std::vector<KeyedMutex::Lock> held;
+  held.reserve(keys.size());
+  for (const std::string& key : keys) held.push_back(locks.Acquire(key));
+  return held;
+}
+
+ViosRecord RecordOf(const console::LPAR& lpar) {
+  return ViosRecord{lpar.ID, lpar.Name, lpar.CurrentProfile};
+}
+
+// A Fibre Channel adapter's VIOS, or nullopt for an adapter that names none (skipped).
+Result<std::optional<ViosRecord>> IdentifyFCVios(const console::Client& client,
+                                                 std::string_view system_name,
+                                                 const fcAdapterVIOSInfo& adapter) {
+  if (adapter.viosID == 0 && !adapter.viosName.empty()) {
+    auto vios = console::GetLPAR(client, system_name, adapter.viosName);
+    if (!vios) {
+      return std::unexpected(
+          Error::Wrap(fmt::format("failed to get VIOS {}", adapter.viosName), vios.error()));
+    }
+    return RecordOf(*vios);
+  }
+  if (adapter.viosID == 0) return std::nullopt;
+  if (adapter.viosName.empty()) {
+    auto vios = console::GetLPARByID(client, system_name, adapter.viosID);
+    if (!vios) {
+      return std::unexpected(
+          Error::Wrap(fmt::format("failed to get VIOS {} info", adapter.viosID), vios.error()));
+    }
+    return RecordOf(*vios);
+  }
+  return ViosRecord{adapter.viosID, adapter.viosName, {}};
+}
+
+Result<std::optional<ViosRecord>> IdentifySCSIVios(const console::Client& client,
+                                                   std::string_view system_name,
+                                                   const scsiAdapterVIOSInfo& adapter) {
+  if (adapter.viosID == 0 && !adapter.viosName.empty()) {
+    auto vios = console::GetLPAR(client, system_name, adapter.viosName);
+    if (!vios) {
+      return std::unexpected(
+          Error::Wrap(fmt::format("failed to get VIOS {}", adapter.viosName), vios.error()));
+    }
+    return RecordOf(*vios);
+  }
+  if (adapter.viosID == 0) return std::nullopt;
+  return ViosRecord{adapter.viosID, adapter.viosName, {}};
+}
+
+// The profile to save for every VIOS, read once per VIOS (from the look-up when there was
+// one). Errors: "failed to get VIOS <id> info: <cause>".
+Status NoteProfile(const console::Client& client, std::string_view system_name,
+                   const ViosRecord& vios, bool looked_up,
+                   std::map<std::int64_t, std::string>& profiles) {
+  if (profiles.contains(vios.id)) return Ok();
+  if (looked_up) {
+    profiles.emplace(vios.id, vios.current_profile);
+    return Ok();
+  }
+  auto record = console::GetLPARByID(client, system_name, vios.id);
+  if (!record) {
+    return std::unexpected(
+        Error::Wrap(fmt::format("failed to get VIOS {} info", vios.id), record.error()));
+  }
+  profiles.emplace(vios.id, record->CurrentProfile);
+  return Ok();
+}
+
+struct FCMapInfo {
+  std::string viosName;
+  std::int64_t viosSlot = 0;
+  std::string physicalFCs;
+};
+
+}  // namespace
+
+Status addVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_locks,
+                             std::string_view system_name, std::int64_t client_lpar_id,
+                             const std::vector<fcAdapterVIOSInfo>& fc_adapters,
+                             const std::vector<scsiAdapterVIOSInfo>& scsi_adapters) {
+  // Every VIOS is identified before anything changes: the locks must be known up front, and
+  // a VIOS that cannot be found then stops the call before the first adapter is added.
+  struct Planned {
+    ViosRecord vios;
+    bool looked_up;
+  };
+  std::vector<std::optional<Planned>> fc_vios;
+  std::vector<std::optional<Planned>> scsi_vios;
+  std::set<std::int64_t> touched;
+  for (const fcAdapterVIOSInfo& adapter : fc_adapters) {
+    auto vios = IdentifyFCVios(client, system_name, adapter);
+    if (!vios) return std::unexpected(vios.error());
+    if (*vios) touched.insert((*vios)->id);
+    fc_vios.push_back(*vios ? std::optional<Planned>(Planned{**vios, adapter.viosName.empty() ||
+                                                                       adapter.viosID == 0})
+                            : std::nullopt);
+  }
+  for (const scsiAdapterVIOSInfo& adapter : scsi_adapters) {
+    auto vios = IdentifySCSIVios(client, system_name, adapter);
+    if (!vios) return std::unexpected(vios.error());
+    if (*vios) touched.insert((*vios)->id);
+    scsi_vios.push_back(*vios ? std::optional<Planned>(Planned{**vios, adapter.viosID == 0})
+                              : std::nullopt);
+  }
+  const std::vector<KeyedMutex::Lock> held = LockAll(vios_locks, system_name, touched);
+
+  std::map<std::int64_t, std::string> profiles;
+  std::vector<FCMapInfo> mappings;
+  for (std::size_t i = 0; i < fc_adapters.size(); ++i) {
+    if (!fc_vios[i]) continue;
+    const fcAdapterVIOSInfo& adapter = fc_adapters[i];
+    const ViosRecord& vios = fc_vios[i]->vios;
+    if (auto added = console::AddVIOSFCServerAdapter(client, system_name, vios.id,
+                                                     adapter.viosSlot, client_lpar_id,
+                                                     adapter.clientSlot);
+        !added) {
+      return std::unexpected(Error::Wrap(
+          fmt::format("failed to add FC server adapter to VIOS {}", vios.id), added.error()));
+    }
+    if (auto noted = NoteProfile(client, system_name, vios, fc_vios[i]->looked_up, profiles);
+        !noted) {
+      return noted;
+    }
+    if (!adapter.physicalFCs.empty())
+      mappings.push_back(FCMapInfo{vios.name, adapter.viosSlot, adapter.physicalFCs});
+  }
+  for (std::size_t i = 0; i < scsi_adapters.size(); ++i) {
+    if (!scsi_vios[i]) continue;
+    const scsiAdapterVIOSInfo& adapter = scsi_adapters[i];
+    const ViosRecord& vios = scsi_vios[i]->vios;
+    if (auto added = console::AddVIOSSCSIServerAdapter(client, system_name, vios.id,
+                                                       adapter.viosSlot, client_lpar_id,
+                                                       adapter.clientSlot);
+        !added) {
+      return std::unexpected(Error::Wrap(
+          fmt::format("failed to add SCSI server adapter to VIOS {}", vios.id), added.error()));
+    }
+    if (auto noted = NoteProfile(client, system_name, vios, scsi_vios[i]->looked_up, profiles);
+        !noted) {
+      return noted;
+    }
+  }
+
+  for (const auto& [vios_id, profile] : profiles) {
+    if (auto saved = console::SaveVIOSProfile(client, system_name, vios_id, profile); !saved) {
+      return std::unexpected(Error::Wrap(
+          fmt::format("failed to save VIOS {} profile {}", vios_id, profile), saved.error()));
+    }
+  }
+
+  std::set<std::string> rescanned;
+  for (const FCMapInfo& mapping : mappings) {
+    if (!rescanned.contains(mapping.viosName)) {
+      if (auto scanned = console::VIOSRunCfgdev(client, system_name, mapping.viosName);
+          !scanned) {
+        return std::unexpected(Error::Wrap(
+            fmt::format("failed to run cfgdev on VIOS {}", mapping.viosName), scanned.error()));
+      }
+      std::this_thread::sleep_for(kCfgdevSettleTime);
+      rescanned.insert(mapping.viosName);
+    }
+    auto device =
+        console::VIOSFindVfchostBySlot(client, system_name, mapping.viosName, mapping.viosSlot);
+    if (!device) {
+      return std::unexpected(Error::Wrap(fmt::format("failed to find vfchost for slot {} on VIOS {}",
+                                                     mapping.viosSlot, mapping.viosName),
+                                         device.error()));
+    }
+    if (auto mapped = console::VIOSMapVfchost(client, system_name, mapping.viosName, *device,
+                                              mapping.physicalFCs);
+        !mapped) {
+      return std::unexpected(Error::Wrap(fmt::format("failed to map {} to {} on VIOS {}", *device,
+                                                     mapping.physicalFCs, mapping.viosName),
+                                         mapped.error()));
+    }
+  }
+  return Ok();
+}
+
+namespace {
+
+// The VIOS ID a client adapter in state names, or nullopt when it cannot be found.
+template <typename Adapter>
+std::optional<std::int64_t> ViosIDOf(const console::Client& client, std::string_view system_name,
+                                     const Adapter& adapter) {
+  if (adapter.RemoteLparID.IsKnown()) return adapter.RemoteLparID.ValueInt64();
+  if (!adapter.RemoteLparName.IsKnown()) return std::nullopt;
+  auto vios = console::GetLPAR(client, system_name, adapter.RemoteLparName.ValueString());
+  if (!vios) return std::nullopt;
+  return vios->ID;
+}
+
+}  // namespace
+
+void removeVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_locks,
+                              std::string_view system_name,
+                              const std::vector<virtualFCAdapterModel>& fc_adapters,
+                              const std::vector<virtualSCSIAdapterModel>& scsi_adapters) {
+  struct Removal {
+    std::int64_t vios_id;
+    std::int64_t slot;
+    bool fibre_channel;
+  };
+  std::vector<Removal> removals;
+  std::set<std::int64_t> touched;
+  for (const virtualFCAdapterModel& adapter : fc_adapters) {
+    if (adapter.ClientOrServer.ValueString() != "client") continue;
+    if (const auto id = ViosIDOf(client, system_name, adapter)) {
+      removals.push_back({*id, adapter.RemoteSlotNumber.ValueInt64(), true});
+      touched.insert(*id);
+    }
+  }
+  for (const virtualSCSIAdapterModel& adapter : scsi_adapters) {
+    if (adapter.ClientOrServer.ValueString() != "client") continue;
+    if (const auto id = ViosIDOf(client, system_name, adapter)) {
+      removals.push_back({*id, adapter.RemoteSlotNumber.ValueInt64(), false});
+      touched.insert(*id);
+    }
+  }
+  const std::vector<KeyedMutex::Lock> held = LockAll(vios_locks, system_name, touched);
+
+  std::map<std::int64_t, std::string> profiles;
+  for (const Removal& removal : removals) {
+    // Best effort: a server adapter that is already gone must not keep the others.
+    (void)(removal.fibre_channel
+               ? console::RemoveVIOSFCServerAdapter(client, system_name, removal.vios_id,
+                                                    removal.slot)
+               : console::RemoveVIOSSCSIServerAdapter(client, system_name, removal.vios_id,
+                                                      removal.slot));
+    if (profiles.contains(removal.vios_id)) continue;
+    if (auto vios = console::GetLPARByID(client, system_name, removal.vios_id))
+      profiles.emplace(removal.vios_id, vios->CurrentProfile);
+  }
+  for (const auto& [vios_id, profile] : profiles) {
+    if (!profile.empty()) (void)console::SaveVIOSProfile(client, system_name, vios_id, profile);
+  }
+}
+
+}  // namespace vantrel::resource
