@@ -50,28 +50,39 @@ std::unique_ptr<Console> StartConsole(const std::string& world_json) {
 std::string ProviderBlock(const Console& console) {
   return "terraform {\n  required_providers {\n    vantrel = {\n      source = "
          "\"registry.terraform.io/vantrel/vantrel\"\n    }\n  }\n}\n\nprovider \"vantrel\" {\n"
-         "  host = \"" + console.server->host() + "\"\n  port = " +
-         std::to_string(console.server->port()) + "\n  username = \"hscroot\"\n"
-         "  known_hosts_file = \"" + (console.files.path() / "known_hosts").string() + "\"\n}\n";
+         "  host = \"" +
+         console.server->host() + "\"\n  port = " + std::to_string(console.server->port()) +
+         "\n  username = \"hscroot\"\n"
+         "  known_hosts_file = \"" +
+         (console.files.path() / "known_hosts").string() + "\"\n}\n";
 }
 
 // `count` partitions named PREFIX-0 ..., each with two client SCSI and two client Fibre
 // Channel adapters, one of each on vios1 and on vios2, at server slots of their own.
 std::string Partitions(const std::string& prefix, int count, int first_server_slot) {
-  return "resource \"vantrel_lpar\" \"p\" {\n  count = " + std::to_string(count) + "\n"
-         "  system_name = \"" + kExampleSystem + "\"\n"
-         "  name = \"" + prefix + "-${count.index}\"\n"
+  return "resource \"vantrel_lpar\" \"p\" {\n  count = " + std::to_string(count) +
+         "\n"
+         "  system_name = \"" +
+         kExampleSystem +
+         "\"\n"
+         "  name = \"" +
+         prefix +
+         "-${count.index}\"\n"
          "  desired_mem = 2048\n  desired_procs = 1\n"
          "  virtual_scsi_adapters = [\n"
          "    { remote_lpar_name = \"vios1\", remote_slot_number = " +
-         std::to_string(first_server_slot) + " + count.index * 4, is_required = true },\n"
+         std::to_string(first_server_slot) +
+         " + count.index * 4, is_required = true },\n"
          "    { remote_lpar_name = \"vios2\", remote_slot_number = " +
-         std::to_string(first_server_slot + 1) + " + count.index * 4, is_required = true },\n"
+         std::to_string(first_server_slot + 1) +
+         " + count.index * 4, is_required = true },\n"
          "  ]\n  virtual_fc_adapters = [\n"
          "    { remote_lpar_name = \"vios1\", remote_slot_number = " +
-         std::to_string(first_server_slot + 2) + " + count.index * 4, is_required = true },\n"
+         std::to_string(first_server_slot + 2) +
+         " + count.index * 4, is_required = true },\n"
          "    { remote_lpar_name = \"vios2\", remote_slot_number = " +
-         std::to_string(first_server_slot + 3) + " + count.index * 4, is_required = true },\n"
+         std::to_string(first_server_slot + 3) +
+         " + count.index * 4, is_required = true },\n"
          "  ]\n}\n";
 }
 
@@ -85,8 +96,7 @@ Timed Run(const Workspace& workspace, Console& console, const std::vector<std::s
   console.server->ClearRecord();
   const auto start = std::chrono::steady_clock::now();
   Timed timed{workspace.Run(args, {{"HMC_PASSWORD", kPassword}})};
-  timed.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   timed.commands = console.server->ExecutedCommands().size();
   if (timed.outcome.exit_code != 0) {
     std::fprintf(stderr, "%s\n", timed.outcome.Describe().c_str());
@@ -102,8 +112,8 @@ Timed CreateCase(const std::string& terraform, const std::string& provider_dir,
   workspace.WriteFile("provider.tf", ProviderBlock(*console));
   workspace.WriteFile("main.tf", Partitions("bench", count, 100));
   console->server->SetLatency(latency);
-  Timed timed = Run(workspace, *console,
-                    {"apply", "-auto-approve", "-parallelism=" + std::to_string(count)});
+  Timed timed =
+      Run(workspace, *console, {"apply", "-auto-approve", "-parallelism=" + std::to_string(count)});
   console->server->Stop();
   return timed;
 }
@@ -126,8 +136,8 @@ Timed RefreshCase(const std::string& terraform, const std::string& provider_dir,
   workspace.WriteFile("main.tf", config);
   (void)Run(workspace, *console, {"apply", "-auto-approve", "-parallelism=10"});
   console->server->SetLatency(latency);
-  Timed timed = Run(workspace, *console, {"apply", "-refresh-only", "-auto-approve",
-                                          "-parallelism=10"});
+  Timed timed =
+      Run(workspace, *console, {"apply", "-refresh-only", "-auto-approve", "-parallelism=10"});
   console->server->Stop();
   return timed;
 }
@@ -144,7 +154,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "terraform is not on PATH\n");
     return 2;
   }
-  const std::string provider_dir = std::filesystem::path(argv[1]).parent_path().string();
+  const std::string provider_dir =
+      std::filesystem::absolute(argv[1]).parent_path().string();
   const auto latency = std::chrono::milliseconds(argc > 2 ? std::atoi(argv[2]) : 100);
   std::printf("console latency %lld ms\n", static_cast<long long>(latency.count()));
   std::printf("%-44s %9s %10s\n", "case", "commands", "seconds");
@@ -152,8 +163,8 @@ int main(int argc, char** argv) {
   const Timed one = CreateCase(*terraform, provider_dir, latency, 1);
   std::printf("%-44s %9zu %10.2f\n", "create 1 (2 vSCSI + 2 vFC)", one.commands, one.seconds);
   const Timed ten = CreateCase(*terraform, provider_dir, latency, 10);
-  std::printf("%-44s %9zu %10.2f  (10 x one: %.2f)\n", "create 10 at -parallelism=10",
-              ten.commands, ten.seconds, 10 * one.seconds);
+  std::printf("%-44s %9zu %10.2f  (10 x one: %.2f)\n", "create 10 at -parallelism=10", ten.commands,
+              ten.seconds, 10 * one.seconds);
   const Timed refresh = RefreshCase(*terraform, provider_dir, latency, 100);
   std::printf("%-44s %9zu %10.2f  (bound: %.2f)\n", "refresh 100 imported at -parallelism=10",
               refresh.commands, refresh.seconds,

@@ -47,7 +47,9 @@ class LparResourceTest : public ConsoleProviderTest {
 
   // A small partition; `name` as given.
   tf::Value Small(const std::string& name) const {
-    return Config({{"system_name", Str(kSystem)}, {"name", Str(name)}, {"mem", Int(4096)},
+    return Config({{"system_name", Str(kSystem)},
+                   {"name", Str(name)},
+                   {"mem", Int(4096)},
                    {"procs", Dbl(1)}});
   }
 
@@ -59,7 +61,8 @@ class LparResourceTest : public ConsoleProviderTest {
                                  .type()
                                  .ElementType();
     tf::Value::NamedValues fields;
-    for (const auto& [field, type] : element.Attributes()) fields.emplace(field, tf::Value::Null(type));
+    for (const auto& [field, type] : element.Attributes())
+      fields.emplace(field, tf::Value::Null(type));
     fields.insert_or_assign("remote_lpar_name", Str("vios1"));
     fields.insert_or_assign("remote_slot_number", Int(server_slot));
     fields.insert_or_assign("is_required", Bool(true));
@@ -90,10 +93,10 @@ TEST_F(LparResourceTest, PlanFillsDefaultsAndLeavesConsoleValuesUnknown) {
                                 {"auto_start", Bool(false)},
                                 {"allow_perf_collection", Bool(false)},
                                 {"shutdown_on_destroy", Bool(true)}});
-  for (const char* computed : {"id", "lpar_id", "min_proc_units", "state", "os_version",
-                               "rmc_state", "rmc_ip_address", "logical_serial_number",
-                               "default_profile", "current_profile", "partition_type",
-                               "keylock_position", "memory_mode", "environment", "ip_address"}) {
+  for (const char* computed :
+       {"id", "lpar_id", "min_proc_units", "state", "os_version", "rmc_state", "rmc_ip_address",
+        "logical_serial_number", "default_profile", "current_profile", "partition_type",
+        "keylock_position", "memory_mode", "environment", "ip_address"}) {
     EXPECT_TRUE(plan.value.Attribute(computed).IsUnknown()) << computed;
   }
 }
@@ -163,16 +166,16 @@ TEST_F(LparResourceTest, RefreshDropsOnlyAPartitionTheConsoleSaysIsGone) {
   EXPECT_TRUE(state.Exists()) << "a failing console is not a missing partition";
 
   server_->ClearKnobs();
-  server_->AddForcedFailure(ConsoleAnswer("lssyscfg -r lpar", 1,
-                                          "HSCL8012 The managed system " + std::string(kSystem) +
-                                              " was not found.\n"));
+  server_->AddForcedFailure(
+      ConsoleAnswer("lssyscfg -r lpar", 1,
+                    "HSCL8012 The managed system " + std::string(kSystem) + " was not found.\n"));
   refreshed = driver_->Refresh(state);
   EXPECT_THAT(refreshed.Describe(), HasSubstr("Failed to read LPAR"));
   EXPECT_TRUE(state.Exists()) << "a missing system is not a missing partition";
 
   server_->ClearKnobs();
-  server_->AddForcedFailure(ConsoleAnswer("lssyscfg -r lpar", 1,
-                                          "HSCL8012 The partition named web was not found.\n"));
+  server_->AddForcedFailure(
+      ConsoleAnswer("lssyscfg -r lpar", 1, "HSCL8012 The partition named web was not found.\n"));
   refreshed = driver_->Refresh(state);
   EXPECT_TRUE(refreshed.Ok()) << refreshed.Describe();
   EXPECT_FALSE(state.Exists());

@@ -161,8 +161,7 @@ class Entry {
   }
 
  private:
-  std::string Checked(std::string_view attribute, std::string_view value,
-                      const Separators& place) {
+  std::string Checked(std::string_view attribute, std::string_view value, const Separators& place) {
     if (!refusal_) refusal_ = refusal(owner_, attribute, value, place);
     return escape_ ? console::escapeForDoubleQuotes(value) : std::string(value);
   }
@@ -254,8 +253,7 @@ class VirtualAdapters {
     entry.Raw(fmt::format("{}", fmt::join(vlans, ",")));
     entry.Raw(decimal(adapter.TrunkPriority));
     entry.Raw(flag(adapter.IsRequired));
-    if (!adapter.VirtualSwitch.ValueString().empty() ||
-        !adapter.MACAddress.ValueString().empty() ||
+    if (!adapter.VirtualSwitch.ValueString().empty() || !adapter.MACAddress.ValueString().empty() ||
         !adapter.AllowedOSMACAddresses.ValueString().empty() ||
         !adapter.QoSPriority.ValueString().empty()) {
       entry.Text("virtual_switch", adapter.VirtualSwitch.ValueString());
@@ -421,8 +419,8 @@ class VirtualAdapters {
     if (number.IsKnown() && maxSlots_.IsKnown() && maxSlots_.ValueInt64() > 0 &&
         number.ValueInt64() > maxSlots_.ValueInt64()) {
       return PlanError{kInvalidValue,
-                       fmt::format("{} virtual_slot_number {} exceeds max_virtual_slots {}.",
-                                   list, number.ValueInt64(), maxSlots_.ValueInt64())};
+                       fmt::format("{} virtual_slot_number {} exceeds max_virtual_slots {}.", list,
+                                   number.ValueInt64(), maxSlots_.ValueInt64())};
     }
     return std::nullopt;
   }
@@ -568,8 +566,7 @@ std::expected<std::string, PlanError> encodeSriovEthLogicalPorts(const lparResou
   return encodeEach(plan.SriovEthLogicalPorts, ",", ethPort);
 }
 
-std::expected<std::string, PlanError> encodeSriovRoceLogicalPorts(
-    const lparResourceModel& plan) {
+std::expected<std::string, PlanError> encodeSriovRoceLogicalPorts(const lparResourceModel& plan) {
   return encodeEach(plan.SriovRoceLogicalPorts, ",", rocePort);
 }
 

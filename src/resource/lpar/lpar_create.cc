@@ -1,10 +1,11 @@
 // Create of `vantrel_lpar`.
 
+#include "consoleclient/lpar/lpar_create.h"
+
 #include <fmt/format.h>
 
 #include <string>
 
-#include "consoleclient/lpar/lpar_create.h"
 #include "consoleclient/lpar/lpar_queries.h"
 #include "resource/lpar/lpar_create_config.h"
 #include "resource/lpar/lpar_resource.h"
@@ -25,12 +26,12 @@ void KnownIfUnknown(tf::String& field) {
 lparResourceModel CreatedButUnread(lparResourceModel model, const console::CreateLPARConfig& config,
                                    std::string_view system_name) {
   model.ID = tf::String::Known(fmt::format("{}/{}", system_name, config.Name));
-  if (model.LparID.IsUnknown()) model.LparID = tf::Int64::Known(config.LPARId > 0 ? config.LPARId : 0);
-  for (tf::String* field :
-       {&model.State, &model.OSVersion, &model.RMCState, &model.RMCIPAddress,
-        &model.LogicalSerialNumber, &model.DefaultProfile, &model.CurrentProfile,
-        &model.PartitionType, &model.KeylockPosition, &model.MemoryMode, &model.Environment,
-        &model.IPAddress}) {
+  if (model.LparID.IsUnknown())
+    model.LparID = tf::Int64::Known(config.LPARId > 0 ? config.LPARId : 0);
+  for (tf::String* field : {&model.State, &model.OSVersion, &model.RMCState, &model.RMCIPAddress,
+                            &model.LogicalSerialNumber, &model.DefaultProfile,
+                            &model.CurrentProfile, &model.PartitionType, &model.KeylockPosition,
+                            &model.MemoryMode, &model.Environment, &model.IPAddress}) {
     KnownIfUnknown(*field);
   }
   return model;
@@ -78,9 +79,10 @@ void lparResource::Create(const tf::CreateRequest& request, tf::CreateResponse& 
   if (auto provisioned = addVIOSServerAdapters(client, *data->VIOSLocks, system, partition->ID,
                                                built->FCAdapters, built->SCSIAdapters);
       !provisioned) {
-    diagnostics.AddError("Failed to configure VIOS server adapters",
-                         fmt::format("LPAR created but VIOS server adapters were not configured: {}",
-                                     provisioned.error().message()));
+    diagnostics.AddError(
+        "Failed to configure VIOS server adapters",
+        fmt::format("LPAR created but VIOS server adapters were not configured: {}",
+                    provisioned.error().message()));
   }
 }
 

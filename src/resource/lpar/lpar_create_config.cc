@@ -137,7 +137,8 @@ std::expected<void, PlanError> FillProcessors(const lparResourceModel& plan,
                     "share_idle_procs, share_idle_procs_active, share_idle_procs_always.");
       }
     } else if (!IsOneOf(sharing, {"cap", "uncap"})) {
-      return Fail(kInvalidValue, "When proc_mode is shared, sharing_mode must be one of: cap, uncap.");
+      return Fail(kInvalidValue,
+                  "When proc_mode is shared, sharing_mode must be one of: cap, uncap.");
     }
     config.SharingMode = sharing;
   } else if (shared) {
@@ -215,10 +216,10 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
   if (plan.VtpmEncryption.IsKnown() && plan.VtpmEncryption.ValueString() != "none")
     config.VtpmEncryption = plan.VtpmEncryption.ValueString();
 
-  if (Result step = SetRestrictedFlag(
-          plan.OS400RestrictedIOMode, env, {"os400"},
-          "os400_restricted_io_mode can only be set when lpar_env is os400.",
-          config.OS400RestrictedIOMode, config.OS400RestrictedIOModeSet);
+  if (Result step =
+          SetRestrictedFlag(plan.OS400RestrictedIOMode, env, {"os400"},
+                            "os400_restricted_io_mode can only be set when lpar_env is os400.",
+                            config.OS400RestrictedIOMode, config.OS400RestrictedIOModeSet);
       !step) {
     return step;
   }

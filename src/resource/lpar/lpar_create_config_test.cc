@@ -73,7 +73,11 @@ TEST(BuildCreateLPARPlanTest, DerivedValues) {
   } cases[] = {
       {"odd desired memory truncates", [](auto& p) { p.DesiredMem = Int64::Known(1025); },
        [](const auto& c) { EXPECT_EQ(c.MaxMemory, 1537); }},
-      {"mem alias", [](auto& p) { p.DesiredMem = Int64::Null(); p.Mem = Int64::Known(8192); },
+      {"mem alias",
+       [](auto& p) {
+         p.DesiredMem = Int64::Null();
+         p.Mem = Int64::Known(8192);
+       },
        [](const auto& c) { EXPECT_EQ(c.DesiredMemory, 8192); }},
       {"desired units double into the maximum",
        [](auto& p) { p.DesiredProcUnits = Float64::Known(0.5); },
@@ -83,7 +87,11 @@ TEST(BuildCreateLPARPlanTest, DerivedValues) {
        [](const auto& c) { EXPECT_EQ(c.MinProcessors, 2); }},
       {"min_procs 0 counts as not given", [](auto& p) { p.MinProcs = Float64::Known(0); },
        [](const auto& c) { EXPECT_EQ(c.MinProcessors, 1); }},
-      {"dedicated", [](auto& p) { p.ProcMode = String::Known("ded"); p.Procs = Float64::Known(2); },
+      {"dedicated",
+       [](auto& p) {
+         p.ProcMode = String::Known("ded");
+         p.Procs = Float64::Known(2);
+       },
        [](const auto& c) {
          EXPECT_EQ(c.MinProcessors, 1);
          EXPECT_EQ(c.MaxProcessors, 4);
@@ -97,7 +105,8 @@ TEST(BuildCreateLPARPlanTest, DerivedValues) {
          p.UncappedWeight = Int64::Known(0);
        },
        [](const auto& c) { EXPECT_EQ(c.UncappedWeight, 0); }},
-      {"all resources", [](auto& p) {
+      {"all resources",
+       [](auto& p) {
          p.DesiredMem = Int64::Null();
          p.AllResources = Bool::Known(true);
        },
@@ -113,7 +122,10 @@ TEST(BuildCreateLPARPlanTest, DerivedValues) {
        [](auto& p) { p.LPAREnv = String::Known("vioserver"); },
        [](const auto& c) { EXPECT_TRUE(c.MSP && c.MSPSet); }},
       {"vioserver may turn it off",
-       [](auto& p) { p.LPAREnv = String::Known("vioserver"); p.Msp = Bool::Known(false); },
+       [](auto& p) {
+         p.LPAREnv = String::Known("vioserver");
+         p.Msp = Bool::Known(false);
+       },
        [](const auto& c) { EXPECT_TRUE(!c.MSP && c.MSPSet); }},
       {"vtpm encryption none is not sent",
        [](auto& p) { p.VtpmEncryption = String::Known("none"); },
@@ -144,44 +156,67 @@ TEST(BuildCreateLPARPlanTest, RefusesBrokenRules) {
        "One of 'mem' or 'desired_mem' must be specified when all_resources is not set."},
       {"both memory aliases, equal", [](auto& p) { p.Mem = Int64::Known(4096); },
        "Conflicting attributes", "Only one of 'mem' or 'desired_mem' may be specified, not both."},
-      {"procs and vcpus", [](auto& p) { p.Procs = Float64::Known(2); p.Vcpus = Float64::Known(2); },
+      {"procs and vcpus",
+       [](auto& p) {
+         p.Procs = Float64::Known(2);
+         p.Vcpus = Float64::Known(2);
+       },
        "Conflicting attributes", "only one of the aliases for desired_procs may be specified"},
       {"shared with a dedicated sharing mode",
        [](auto& p) { p.SharingMode = String::Known("keep_idle_procs"); }, "Invalid attribute value",
        "When proc_mode is shared, sharing_mode must be one of: cap, uncap."},
       {"dedicated with cap",
-       [](auto& p) { p.ProcMode = String::Known("ded"); p.SharingMode = String::Known("cap"); },
+       [](auto& p) {
+         p.ProcMode = String::Known("ded");
+         p.SharingMode = String::Known("cap");
+       },
        "Invalid attribute value",
        "When proc_mode is ded, sharing_mode must be one of: keep_idle_procs, share_idle_procs, "
        "share_idle_procs_active, share_idle_procs_always."},
       {"capped with a weight",
-       [](auto& p) { p.SharingMode = String::Known("cap"); p.UncappedWeight = Int64::Known(5); },
+       [](auto& p) {
+         p.SharingMode = String::Known("cap");
+         p.UncappedWeight = Int64::Known(5);
+       },
        "Invalid attribute combination",
        "uncapped_weight cannot be set when proc_mode is ded or sharing_mode is cap."},
       {"dedicated in pool 1",
-       [](auto& p) { p.ProcMode = String::Known("ded"); p.SharedProcPoolID = Int64::Known(1); },
+       [](auto& p) {
+         p.ProcMode = String::Known("ded");
+         p.SharedProcPoolID = Int64::Known(1);
+       },
        "Invalid attribute combination", "shared_proc_pool_id cannot be set when proc_mode is ded."},
       {"boot mode on IBM i",
-       [](auto& p) { p.LPAREnv = String::Known("os400"); p.BootMode = String::Known("norm"); },
+       [](auto& p) {
+         p.LPAREnv = String::Known("os400");
+         p.BootMode = String::Known("norm");
+       },
        "Invalid attribute combination",
        "boot_mode can only be set when lpar_env is aixlinux or vioserver."},
       {"msp on aixlinux", [](auto& p) { p.Msp = Bool::Known(true); },
        "Invalid attribute combination", "msp can only be set when lpar_env is vioserver."},
       {"suspend on a VIOS",
-       [](auto& p) { p.LPAREnv = String::Known("vioserver"); p.SuspendCapable = Bool::Known(false); },
+       [](auto& p) {
+         p.LPAREnv = String::Known("vioserver");
+         p.SuspendCapable = Bool::Known(false);
+       },
        "Invalid attribute combination",
        "suspend_capable can only be set when lpar_env is aixlinux or os400."},
       {"secure boot 10", [](auto& p) { p.SecureBoot = Int64::Known(10); },
        "Invalid attribute value", "secure_boot must be between 0 and 9."},
       {"secure boot -1 before the environment",
-       [](auto& p) { p.LPAREnv = String::Known("os400"); p.SecureBoot = Int64::Known(-1); },
+       [](auto& p) {
+         p.LPAREnv = String::Known("os400");
+         p.SecureBoot = Int64::Known(-1);
+       },
        "Invalid attribute value", "secure_boot must be between 0 and 9."},
       {"huge pages on a VIOS",
        [](auto& p) {
          p.LPAREnv = String::Known("vioserver");
          p.MaxNumHugePages = Int64::Known(2);
        },
-       "Invalid attribute combination", "max_num_huge_pages can only be set when lpar_env is aixlinux."},
+       "Invalid attribute combination",
+       "max_num_huge_pages can only be set when lpar_env is aixlinux."},
       {"console slot on aixlinux", [](auto& p) { p.ConsoleSlot = String::Known("hmc"); },
        "Invalid attribute combination", "console_slot can only be set when lpar_env is os400."},
       {"electronic error reporting on aixlinux",

@@ -26,15 +26,18 @@ std::optional<std::string_view> Printed(const console::AttributeMap& profile,
 }
 
 void SetInt(const console::AttributeMap& profile, std::string_view name, tf::Int64& field) {
-  if (const auto value = Printed(profile, name)) field = tf::Int64::Known(console::parseInt64(*value));
+  if (const auto value = Printed(profile, name))
+    field = tf::Int64::Known(console::parseInt64(*value));
 }
 
 void SetFloat(const console::AttributeMap& profile, std::string_view name, tf::Float64& field) {
-  if (const auto value = Printed(profile, name)) field = tf::Float64::Known(console::parseFloat(*value));
+  if (const auto value = Printed(profile, name))
+    field = tf::Float64::Known(console::parseFloat(*value));
 }
 
 void SetBool(const console::AttributeMap& profile, std::string_view name, tf::Bool& field) {
-  if (const auto value = Printed(profile, name)) field = tf::Bool::Known(console::parseBool(*value));
+  if (const auto value = Printed(profile, name))
+    field = tf::Bool::Known(console::parseBool(*value));
 }
 
 tf::String KnownOrNull(std::string_view value) {
@@ -140,8 +143,8 @@ tf::NestedList<virtualSerialAdapterModel> SerialAdapters(const console::Attribut
   for (const std::string& spec : Specs(profile, "virtual_serial_adapters")) {
     const console::VirtualSerialAdapter serial = console::parseVirtualSerialAdapterString(spec);
     const bool console_default = (serial.SlotNum == 0 || serial.SlotNum == 1) &&
-                                 serial.ClientOrServer == "server" &&
-                                 serial.RemoteLPARID == 0 && serial.RemoteLPARName.empty();
+                                 serial.ClientOrServer == "server" && serial.RemoteLPARID == 0 &&
+                                 serial.RemoteLPARName.empty();
     if (console_default) continue;
     virtualSerialAdapterModel model{};
     model.VirtualSlotNumber = tf::Int64::Known(serial.SlotNum);

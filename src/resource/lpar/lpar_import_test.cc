@@ -59,7 +59,8 @@ TEST(ApplyProfileToImportedModelTest, AdaptersWithTheirSlots) {
       "\"virtual_eth_adapters=\"\"2/1/1/3,4,5/0/1/ETHERNET0//all/none\"\",3/0/7//0/0\","
       "\"virtual_fc_adapters=\"\"4/client/2/vios1/20/c050760431670010,c050760431670011/1\"\"\","
       "virtual_scsi_adapters=5/client/2/vios1/21/1,"
-      "\"virtual_serial_adapters=0/server/1/any//any/1,1/server/1/any//any/1,6/client/0/3/con/0/0\"");
+      "\"virtual_serial_adapters=0/server/1/any//any/1,1/server/1/any//any/1,6/client/0/3/con/0/"
+      "0\"");
   ASSERT_EQ(model.IOSlots.Elements().size(), 2u);
   EXPECT_TRUE(model.IOSlots.Elements()[0].SlotIOPoolID.IsNull());
   EXPECT_EQ(model.IOSlots.Elements()[1].SlotIOPoolID, String::Known("2"));

@@ -71,8 +71,7 @@ void lparResource::ImportState(const tf::ImportStateRequest& request,
   // The settings a configuration states live in the profile the partition starts with; read
   // them so that a configuration matching the console plans no change.
   if (!partition->DefaultProfile.empty()) {
-    const auto profile = console::GetLPARProfileAttributes(client, id->SystemName,
-                                                           partition->Name,
+    const auto profile = console::GetLPARProfileAttributes(client, id->SystemName, partition->Name,
                                                            partition->DefaultProfile);
     if (!profile) {
       diagnostics.AddError("Failed to import LPAR", profile.error().message());

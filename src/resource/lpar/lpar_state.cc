@@ -33,8 +33,7 @@ void mapLPARToState(lparResourceModel& model, const console::LPAR& lpar,
   model.IPAddress = tf::String::Known(lpar.IPAddress);
 }
 
-bool partitionIsGone(const Error& error, std::string_view system_name,
-                     std::string_view lpar_name) {
+bool partitionIsGone(const Error& error, std::string_view system_name, std::string_view lpar_name) {
   const std::string& text = error.message();
   // The client's own message when the console listed no partition of that name.
   if (text == fmt::format("LPAR {} not found on {}", lpar_name, system_name)) return true;

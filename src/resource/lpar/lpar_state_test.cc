@@ -37,8 +37,7 @@ TEST(PartitionIsGoneTest, OnlyAMissingPartitionCounts) {
       {"failed to get LPAR web on sys1: HSCL8012 The managed system sys1 was not found.", false},
       {"failed to get LPAR web on sys1: connection to HMC lost", false},
       {"failed to get LPAR web on sys1: HMC command failed: timed out", false},
-      {"failed to get LPAR web on sys1: /bin/bash: lssyscfg: command not found (partition)",
-       false},
+      {"failed to get LPAR web on sys1: /bin/bash: lssyscfg: command not found (partition)", false},
       {"LPAR other not found on sys1", false},
       {"LPAR web not found on sys2", false},
   };

@@ -46,61 +46,75 @@ ViosRecord RecordOf(const console::LPAR& lpar) {
   return ViosRecord{lpar.ID, lpar.Name, lpar.CurrentProfile};
 }
 
+// The VIOS partitions one call has read, so that each is read once however many adapters
+// it serves (a read by ID costs the console two commands).
+class ViosDirectory {
+ public:
+  ViosDirectory(const console::Client& client, std::string_view system_name)
+      : client_(client), system_name_(system_name) {}
+
+  // Errors: "failed to get VIOS <name>: <cause>".
+  Result<ViosRecord> ByName(const std::string& name) {
+    if (const auto known = by_name_.find(name); known != by_name_.end()) return known->second;
+    auto vios = console::GetLPAR(client_, system_name_, name);
+    if (!vios) {
+      return std::unexpected(Error::Wrap(fmt::format("failed to get VIOS {}", name), vios.error()));
+    }
+    return Remember(RecordOf(*vios));
+  }
+
+  // Errors: "failed to get VIOS <id> info: <cause>".
+  Result<ViosRecord> ByID(std::int64_t id) {
+    if (const auto known = by_id_.find(id); known != by_id_.end()) return known->second;
+    auto vios = console::GetLPARByID(client_, system_name_, id);
+    if (!vios) {
+      return std::unexpected(
+          Error::Wrap(fmt::format("failed to get VIOS {} info", id), vios.error()));
+    }
+    return Remember(RecordOf(*vios));
+  }
+
+ private:
+  ViosRecord Remember(ViosRecord record) {
+    by_name_.insert_or_assign(record.name, record);
+    by_id_.insert_or_assign(record.id, record);
+    return record;
+  }
+
+  const console::Client& client_;
+  std::string_view system_name_;
+  std::map<std::string, ViosRecord, std::less<>> by_name_;
+  std::map<std::int64_t, ViosRecord> by_id_;
+};
+
 // A Fibre Channel adapter's VIOS, or nullopt for an adapter that names none (skipped).
-Result<std::optional<ViosRecord>> IdentifyFCVios(const console::Client& client,
-                                                 std::string_view system_name,
+Result<std::optional<ViosRecord>> IdentifyFCVios(ViosDirectory& directory,
                                                  const fcAdapterVIOSInfo& adapter) {
-  if (adapter.viosID == 0 && !adapter.viosName.empty()) {
-    auto vios = console::GetLPAR(client, system_name, adapter.viosName);
-    if (!vios) {
-      return std::unexpected(
-          Error::Wrap(fmt::format("failed to get VIOS {}", adapter.viosName), vios.error()));
-    }
-    return RecordOf(*vios);
-  }
+  if (adapter.viosID == 0 && !adapter.viosName.empty()) return directory.ByName(adapter.viosName);
   if (adapter.viosID == 0) return std::nullopt;
-  if (adapter.viosName.empty()) {
-    auto vios = console::GetLPARByID(client, system_name, adapter.viosID);
-    if (!vios) {
-      return std::unexpected(
-          Error::Wrap(fmt::format("failed to get VIOS {} info", adapter.viosID), vios.error()));
-    }
-    return RecordOf(*vios);
-  }
+  if (adapter.viosName.empty()) return directory.ByID(adapter.viosID);
   return ViosRecord{adapter.viosID, adapter.viosName, {}};
 }
 
-Result<std::optional<ViosRecord>> IdentifySCSIVios(const console::Client& client,
-                                                   std::string_view system_name,
+Result<std::optional<ViosRecord>> IdentifySCSIVios(ViosDirectory& directory,
                                                    const scsiAdapterVIOSInfo& adapter) {
-  if (adapter.viosID == 0 && !adapter.viosName.empty()) {
-    auto vios = console::GetLPAR(client, system_name, adapter.viosName);
-    if (!vios) {
-      return std::unexpected(
-          Error::Wrap(fmt::format("failed to get VIOS {}", adapter.viosName), vios.error()));
-    }
-    return RecordOf(*vios);
-  }
+  if (adapter.viosID == 0 && !adapter.viosName.empty()) return directory.ByName(adapter.viosName);
   if (adapter.viosID == 0) return std::nullopt;
   return ViosRecord{adapter.viosID, adapter.viosName, {}};
 }
 
 // The profile to save for every VIOS, read once per VIOS (from the look-up when there was
 // one). Errors: "failed to get VIOS <id> info: <cause>".
-Status NoteProfile(const console::Client& client, std::string_view system_name,
-                   const ViosRecord& vios, bool looked_up,
+Status NoteProfile(ViosDirectory& directory, const ViosRecord& vios, bool looked_up,
                    std::map<std::int64_t, std::string>& profiles) {
   if (profiles.contains(vios.id)) return Ok();
   if (looked_up) {
     profiles.emplace(vios.id, vios.current_profile);
     return Ok();
   }
-  auto record = console::GetLPARByID(client, system_name, vios.id);
-  if (!record) {
-    return std::unexpected(
-        Error::Wrap(fmt::format("failed to get VIOS {} info", vios.id), record.error()));
-  }
-  profiles.emplace(vios.id, record->CurrentProfile);
+  auto record = directory.ByID(vios.id);
+  if (!record) return std::unexpected(record.error());
+  profiles.emplace(vios.id, record->current_profile);
   return Ok();
 }
 
@@ -125,16 +139,17 @@ Status addVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_loc
   std::vector<std::optional<Planned>> fc_vios;
   std::vector<std::optional<Planned>> scsi_vios;
   std::set<std::int64_t> touched;
+  ViosDirectory directory(client, system_name);
   for (const fcAdapterVIOSInfo& adapter : fc_adapters) {
-    auto vios = IdentifyFCVios(client, system_name, adapter);
+    auto vios = IdentifyFCVios(directory, adapter);
     if (!vios) return std::unexpected(vios.error());
     if (*vios) touched.insert((*vios)->id);
-    fc_vios.push_back(*vios ? std::optional<Planned>(Planned{**vios, adapter.viosName.empty() ||
-                                                                       adapter.viosID == 0})
+    fc_vios.push_back(*vios ? std::optional<Planned>(
+                                  Planned{**vios, adapter.viosName.empty() || adapter.viosID == 0})
                             : std::nullopt);
   }
   for (const scsiAdapterVIOSInfo& adapter : scsi_adapters) {
-    auto vios = IdentifySCSIVios(client, system_name, adapter);
+    auto vios = IdentifySCSIVios(directory, adapter);
     if (!vios) return std::unexpected(vios.error());
     if (*vios) touched.insert((*vios)->id);
     scsi_vios.push_back(*vios ? std::optional<Planned>(Planned{**vios, adapter.viosID == 0})
@@ -143,39 +158,36 @@ Status addVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_loc
   const std::vector<KeyedMutex::Lock> held = LockAll(vios_locks, system_name, touched);
 
   std::map<std::int64_t, std::string> profiles;
+  // Adds the server adapter of one client adapter on its VIOS and notes the VIOS's profile.
+  const auto add_server_adapter = [&](const auto& adapter, const Planned& planned,
+                                      auto add_operation, const char* kind) -> Status {
+    if (auto added = add_operation(client, system_name, planned.vios.id, adapter.viosSlot,
+                                   client_lpar_id, adapter.clientSlot);
+        !added) {
+      return std::unexpected(Error::Wrap(
+          fmt::format("failed to add {} server adapter to VIOS {}", kind, planned.vios.id),
+          added.error()));
+    }
+    return NoteProfile(directory, planned.vios, planned.looked_up, profiles);
+  };
   std::vector<FCMapInfo> mappings;
   for (std::size_t i = 0; i < fc_adapters.size(); ++i) {
     if (!fc_vios[i]) continue;
     const fcAdapterVIOSInfo& adapter = fc_adapters[i];
-    const ViosRecord& vios = fc_vios[i]->vios;
-    if (auto added = console::AddVIOSFCServerAdapter(client, system_name, vios.id,
-                                                     adapter.viosSlot, client_lpar_id,
-                                                     adapter.clientSlot);
+    if (auto added =
+            add_server_adapter(adapter, *fc_vios[i], &console::AddVIOSFCServerAdapter, "FC");
         !added) {
-      return std::unexpected(Error::Wrap(
-          fmt::format("failed to add FC server adapter to VIOS {}", vios.id), added.error()));
-    }
-    if (auto noted = NoteProfile(client, system_name, vios, fc_vios[i]->looked_up, profiles);
-        !noted) {
-      return noted;
+      return added;
     }
     if (!adapter.physicalFCs.empty())
-      mappings.push_back(FCMapInfo{vios.name, adapter.viosSlot, adapter.physicalFCs});
+      mappings.push_back(FCMapInfo{fc_vios[i]->vios.name, adapter.viosSlot, adapter.physicalFCs});
   }
   for (std::size_t i = 0; i < scsi_adapters.size(); ++i) {
     if (!scsi_vios[i]) continue;
-    const scsiAdapterVIOSInfo& adapter = scsi_adapters[i];
-    const ViosRecord& vios = scsi_vios[i]->vios;
-    if (auto added = console::AddVIOSSCSIServerAdapter(client, system_name, vios.id,
-                                                       adapter.viosSlot, client_lpar_id,
-                                                       adapter.clientSlot);
+    if (auto added = add_server_adapter(scsi_adapters[i], *scsi_vios[i],
+                                        &console::AddVIOSSCSIServerAdapter, "SCSI");
         !added) {
-      return std::unexpected(Error::Wrap(
-          fmt::format("failed to add SCSI server adapter to VIOS {}", vios.id), added.error()));
-    }
-    if (auto noted = NoteProfile(client, system_name, vios, scsi_vios[i]->looked_up, profiles);
-        !noted) {
-      return noted;
+      return added;
     }
   }
 
@@ -189,8 +201,7 @@ Status addVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_loc
   std::set<std::string> rescanned;
   for (const FCMapInfo& mapping : mappings) {
     if (!rescanned.contains(mapping.viosName)) {
-      if (auto scanned = console::VIOSRunCfgdev(client, system_name, mapping.viosName);
-          !scanned) {
+      if (auto scanned = console::VIOSRunCfgdev(client, system_name, mapping.viosName); !scanned) {
         return std::unexpected(Error::Wrap(
             fmt::format("failed to run cfgdev on VIOS {}", mapping.viosName), scanned.error()));
       }
@@ -200,9 +211,10 @@ Status addVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_loc
     auto device =
         console::VIOSFindVfchostBySlot(client, system_name, mapping.viosName, mapping.viosSlot);
     if (!device) {
-      return std::unexpected(Error::Wrap(fmt::format("failed to find vfchost for slot {} on VIOS {}",
-                                                     mapping.viosSlot, mapping.viosName),
-                                         device.error()));
+      return std::unexpected(
+          Error::Wrap(fmt::format("failed to find vfchost for slot {} on VIOS {}", mapping.viosSlot,
+                                  mapping.viosName),
+                      device.error()));
     }
     if (auto mapped = console::VIOSMapVfchost(client, system_name, mapping.viosName, *device,
                                               mapping.physicalFCs);
@@ -219,13 +231,12 @@ namespace {
 
 // The VIOS ID a client adapter in state names, or nullopt when it cannot be found.
 template <typename Adapter>
-std::optional<std::int64_t> ViosIDOf(const console::Client& client, std::string_view system_name,
-                                     const Adapter& adapter) {
+std::optional<std::int64_t> ViosIDOf(ViosDirectory& directory, const Adapter& adapter) {
   if (adapter.RemoteLparID.IsKnown()) return adapter.RemoteLparID.ValueInt64();
   if (!adapter.RemoteLparName.IsKnown()) return std::nullopt;
-  auto vios = console::GetLPAR(client, system_name, adapter.RemoteLparName.ValueString());
+  auto vios = directory.ByName(adapter.RemoteLparName.ValueString());
   if (!vios) return std::nullopt;
-  return vios->ID;
+  return vios->id;
 }
 
 }  // namespace
@@ -241,16 +252,17 @@ void removeVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_lo
   };
   std::vector<Removal> removals;
   std::set<std::int64_t> touched;
+  ViosDirectory directory(client, system_name);
   for (const virtualFCAdapterModel& adapter : fc_adapters) {
     if (adapter.ClientOrServer.ValueString() != "client") continue;
-    if (const auto id = ViosIDOf(client, system_name, adapter)) {
+    if (const auto id = ViosIDOf(directory, adapter)) {
       removals.push_back({*id, adapter.RemoteSlotNumber.ValueInt64(), true});
       touched.insert(*id);
     }
   }
   for (const virtualSCSIAdapterModel& adapter : scsi_adapters) {
     if (adapter.ClientOrServer.ValueString() != "client") continue;
-    if (const auto id = ViosIDOf(client, system_name, adapter)) {
+    if (const auto id = ViosIDOf(directory, adapter)) {
       removals.push_back({*id, adapter.RemoteSlotNumber.ValueInt64(), false});
       touched.insert(*id);
     }
@@ -260,14 +272,13 @@ void removeVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_lo
   std::map<std::int64_t, std::string> profiles;
   for (const Removal& removal : removals) {
     // Best effort: a server adapter that is already gone must not keep the others.
-    (void)(removal.fibre_channel
-               ? console::RemoveVIOSFCServerAdapter(client, system_name, removal.vios_id,
-                                                    removal.slot)
-               : console::RemoveVIOSSCSIServerAdapter(client, system_name, removal.vios_id,
-                                                      removal.slot));
+    (void)(removal.fibre_channel ? console::RemoveVIOSFCServerAdapter(client, system_name,
+                                                                      removal.vios_id, removal.slot)
+                                 : console::RemoveVIOSSCSIServerAdapter(
+                                       client, system_name, removal.vios_id, removal.slot));
     if (profiles.contains(removal.vios_id)) continue;
-    if (auto vios = console::GetLPARByID(client, system_name, removal.vios_id))
-      profiles.emplace(removal.vios_id, vios->CurrentProfile);
+    if (auto vios = directory.ByID(removal.vios_id))
+      profiles.emplace(removal.vios_id, vios->current_profile);
   }
   for (const auto& [vios_id, profile] : profiles) {
     if (!profile.empty()) (void)console::SaveVIOSProfile(client, system_name, vios_id, profile);
