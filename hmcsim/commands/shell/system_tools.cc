@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "hmcsim/commands/command_set.h"
-#include "hmcsim/commands/gnu_options.h"
+#include "hmcsim/commands/shell/gnu_options.h"
 #include "hmcsim/console_files.h"
 
 namespace vantrel::hmcsim::commands {

@@ -1,5 +1,5 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_PARTITION_CONFIG_H_
-#define VANTREL_HMCSIM_COMMANDS_PARTITION_CONFIG_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PARTITION_CONFIG_H_
+#define VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PARTITION_CONFIG_H_
 
 // What mksyscfg -r lpar -i describes: a new partition and its first profile, read from the
 // configuration data and checked on their own (names, numbers, ranges, adapter forms). The
@@ -27,4 +27,4 @@ inline constexpr std::size_t kMaxNameLength = 31;
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_PARTITION_CONFIG_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PARTITION_CONFIG_H_

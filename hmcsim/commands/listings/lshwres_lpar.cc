@@ -1,4 +1,4 @@
-#include "hmcsim/commands/lshwres_lpar.h"
+#include "hmcsim/commands/listings/lshwres_lpar.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/hmc_command.h"
-#include "hmcsim/commands/lshwres_lpar.h"
+#include "hmcsim/commands/listings/lshwres_lpar.h"
 #include "hmcsim/record_format.h"
 
 namespace vantrel::hmcsim::commands {

@@ -1,5 +1,5 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_GNU_OPTIONS_H_
-#define VANTREL_HMCSIM_COMMANDS_GNU_OPTIONS_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_SHELL_GNU_OPTIONS_H_
+#define VANTREL_HMCSIM_COMMANDS_SHELL_GNU_OPTIONS_H_
 
 // Argument reading shared by the console's GNU tools (grep, cut, head, ...): bundled short
 // options, options after operands, "--" to end options, and GNU's messages.
@@ -30,4 +30,4 @@ struct GnuArguments {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_GNU_OPTIONS_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_SHELL_GNU_OPTIONS_H_

@@ -10,10 +10,10 @@
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/config_data.h"
 #include "hmcsim/commands/hmc_command.h"
-#include "hmcsim/commands/partition_config.h"
-#include "hmcsim/commands/partition_creation.h"
+#include "hmcsim/commands/mksyscfg/partition_config.h"
+#include "hmcsim/commands/mksyscfg/partition_creation.h"
 #include "hmcsim/commands/partition_target.h"
-#include "hmcsim/commands/profile_save.h"
+#include "hmcsim/commands/mksyscfg/profile_save.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_LSHWRES_LPAR_H_
-#define VANTREL_HMCSIM_COMMANDS_LSHWRES_LPAR_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_LISTINGS_LSHWRES_LPAR_H_
+#define VANTREL_HMCSIM_COMMANDS_LISTINGS_LSHWRES_LPAR_H_
 
 // lshwres at partition level: each partition's virtual adapters by subtype, its virtual
 // slots, and its current processors and memory. lshwres.cc hands these listings over.
@@ -29,4 +29,4 @@ namespace vantrel::hmcsim::commands {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_LSHWRES_LPAR_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_LISTINGS_LSHWRES_LPAR_H_

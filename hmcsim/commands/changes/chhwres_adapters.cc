@@ -1,4 +1,4 @@
-#include "hmcsim/commands/chhwres_adapters.h"
+#include "hmcsim/commands/changes/chhwres_adapters.h"
 
 #include <algorithm>
 #include <optional>

@@ -10,7 +10,7 @@
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/hmc_command.h"
 #include "hmcsim/commands/partition_target.h"
-#include "hmcsim/commands/vios_commands.h"
+#include "hmcsim/commands/vios/vios_commands.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

@@ -1,11 +1,11 @@
-#include "hmcsim/commands/vios_commands.h"
+#include "hmcsim/commands/vios/vios_commands.h"
 
 #include <algorithm>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "hmcsim/commands/vios_listings.h"
+#include "hmcsim/commands/vios/vios_listings.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

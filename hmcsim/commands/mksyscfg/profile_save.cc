@@ -1,10 +1,10 @@
-#include "hmcsim/commands/profile_save.h"
+#include "hmcsim/commands/mksyscfg/profile_save.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "hmcsim/commands/partition_config.h"
+#include "hmcsim/commands/mksyscfg/partition_config.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -1,4 +1,4 @@
-#include "hmcsim/commands/vios_listings.h"
+#include "hmcsim/commands/vios/vios_listings.h"
 
 #include <algorithm>
 #include <charconv>

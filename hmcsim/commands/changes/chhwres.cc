@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "hmcsim/commands/chhwres_adapters.h"
+#include "hmcsim/commands/changes/chhwres_adapters.h"
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/hmc_command.h"

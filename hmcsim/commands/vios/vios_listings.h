@@ -1,5 +1,5 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_VIOS_LISTINGS_H_
-#define VANTREL_HMCSIM_COMMANDS_VIOS_LISTINGS_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_VIOS_VIOS_LISTINGS_H_
+#define VANTREL_HMCSIM_COMMANDS_VIOS_VIOS_LISTINGS_H_
 
 // The layouts of a Virtual I/O Server's listings: lsdev -slots and lsmap -all [-npiv].
 
@@ -26,4 +26,4 @@ namespace vantrel::hmcsim::commands {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_VIOS_LISTINGS_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_VIOS_VIOS_LISTINGS_H_

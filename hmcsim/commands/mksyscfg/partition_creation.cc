@@ -1,4 +1,4 @@
-#include "hmcsim/commands/partition_creation.h"
+#include "hmcsim/commands/mksyscfg/partition_creation.h"
 
 #include <algorithm>
 

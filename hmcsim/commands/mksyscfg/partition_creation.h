@@ -1,5 +1,5 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_PARTITION_CREATION_H_
-#define VANTREL_HMCSIM_COMMANDS_PARTITION_CREATION_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PARTITION_CREATION_H_
+#define VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PARTITION_CREATION_H_
 
 // Adds a partition that mksyscfg -r lpar described to its managed system, after the checks
 // only the system can make: a free name and ID, the physical slots it asks for, the virtual
@@ -28,4 +28,4 @@ namespace vantrel::hmcsim::commands {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_PARTITION_CREATION_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PARTITION_CREATION_H_

@@ -1,4 +1,4 @@
-#include "hmcsim/commands/partition_config.h"
+#include "hmcsim/commands/mksyscfg/partition_config.h"
 
 #include <algorithm>
 #include <array>

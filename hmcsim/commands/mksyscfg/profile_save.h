@@ -1,5 +1,5 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_PROFILE_SAVE_H_
-#define VANTREL_HMCSIM_COMMANDS_PROFILE_SAVE_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PROFILE_SAVE_H_
+#define VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PROFILE_SAVE_H_
 
 // mksyscfg -r prof -o save: a running partition's current configuration, dynamic changes
 // included, written into one of its profiles.
@@ -20,4 +20,4 @@ namespace vantrel::hmcsim::commands {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_PROFILE_SAVE_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PROFILE_SAVE_H_

@@ -1,5 +1,5 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_VIOS_COMMANDS_H_
-#define VANTREL_HMCSIM_COMMANDS_VIOS_COMMANDS_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_VIOS_VIOS_COMMANDS_H_
+#define VANTREL_HMCSIM_COMMANDS_VIOS_VIOS_COMMANDS_H_
 
 // The Virtual I/O Server commands viosvrcmd can run: cfgdev, lsdev -slots, vfcmap and
 // lsmap -all [-npiv], over the server's devices in the world.
@@ -31,4 +31,4 @@ struct ViosFailure {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_VIOS_COMMANDS_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_VIOS_VIOS_COMMANDS_H_

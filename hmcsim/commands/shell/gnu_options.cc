@@ -1,4 +1,4 @@
-#include "hmcsim/commands/gnu_options.h"
+#include "hmcsim/commands/shell/gnu_options.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_CHHWRES_ADAPTERS_H_
-#define VANTREL_HMCSIM_COMMANDS_CHHWRES_ADAPTERS_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_CHANGES_CHHWRES_ADAPTERS_H_
+#define VANTREL_HMCSIM_COMMANDS_CHANGES_CHHWRES_ADAPTERS_H_
 
 // chhwres -r virtualio --rsubtype scsi|fc -o a|r: adds a virtual SCSI or Fibre Channel
 // adapter to an active partition, or removes one, while it runs (dynamic LPAR). Only what
@@ -20,4 +20,4 @@ namespace vantrel::hmcsim::commands {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_CHHWRES_ADAPTERS_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_CHANGES_CHHWRES_ADAPTERS_H_
