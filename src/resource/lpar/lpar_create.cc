@@ -1,11 +1,10 @@
 // Create of `vantrel_lpar`.
 
-#include "consoleclient/lpar/lpar_create.h"
-
 #include <fmt/format.h>
 
 #include <string>
 
+#include "consoleclient/lpar/lpar_create.h"
 #include "consoleclient/lpar/lpar_queries.h"
 #include "resource/lpar/lpar_create_config.h"
 #include "resource/lpar/lpar_resource.h"
