@@ -78,6 +78,20 @@ Result<std::vector<Adapter>> getProfileAdapters(const Client& client, std::strin
   return parseEach(adapterSpecsFromFieldOutput(*output), parse);
 }
 
+// Every attribute of the one profile `output` prints; "profile <profile> not found for LPAR
+// <lpar> on <system>" when it prints none.
+Result<AttributeMap> profileAttributesFromOutput(std::string_view output,
+                                                 std::string_view system_name,
+                                                 std::string_view lpar_name,
+                                                 std::string_view profile_name) {
+  AttributeMap attributes = parseAttributes(output);
+  if (attributes.empty()) {
+    return std::unexpected(Error::New(fmt::format("profile {} not found for LPAR {} on {}",
+                                                  profile_name, lpar_name, system_name)));
+  }
+  return attributes;
+}
+
 }  // namespace
 
 std::vector<LPARProfile> parseLPARProfilesFromOutput(std::string_view output) {
@@ -92,12 +106,10 @@ Result<LPARProfile> parseLPARProfileFromOutput(std::string_view output,
                                                std::string_view system_name,
                                                std::string_view lpar_name,
                                                std::string_view profile_name) {
-  const AttributeMap attributes = parseAttributes(output);
-  if (attributes.empty()) {
-    return std::unexpected(Error::New(fmt::format("profile {} not found for LPAR {} on {}",
-                                                  profile_name, lpar_name, system_name)));
-  }
-  return lparProfileFromAttributes(attributes);
+  const Result<AttributeMap> attributes =
+      profileAttributesFromOutput(output, system_name, lpar_name, profile_name);
+  if (!attributes) return std::unexpected(attributes.error());
+  return lparProfileFromAttributes(*attributes);
 }
 
 LPARProfile lparProfileFromAttributes(const AttributeMap& attributes) {
@@ -138,12 +150,7 @@ Result<AttributeMap> GetLPARProfileAttributes(const Client& client,
   const Result<std::string> output =
       client.Run(fmt::format("lssyscfg -r prof -m {} {}", quoteArg(system_name), *filter));
   if (!output) return std::unexpected(Error::Wrap(prefix, output.error()));
-  AttributeMap attributes = parseAttributes(*output);
-  if (attributes.empty()) {
-    return std::unexpected(Error::New(fmt::format("profile {} not found for LPAR {} on {}",
-                                                  profile_name, lpar_name, system_name)));
-  }
-  return attributes;
+  return profileAttributesFromOutput(*output, system_name, lpar_name, profile_name);
 }
 
 Result<LPARProfile> GetLPARProfile(const Client& client, std::string_view system_name,
