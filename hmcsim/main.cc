@@ -1,5 +1,6 @@
 // vantrel-hmcsim: a simulated HMC console on an SSH port, until SIGTERM or SIGINT.
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -18,7 +19,8 @@ using vantrel::hmcsim::ServerOptions;
 
 constexpr std::string_view kUsage =
     "usage: vantrel-hmcsim --listen HOST:PORT --world FILE --user NAME\n"
-    "                      [--password-file FILE] [--authorized-keys FILE] [--host-key FILE]\n";
+    "                      [--password-file FILE] [--authorized-keys FILE] [--host-key FILE]\n"
+    "                      [--activation-ms N] [--shutdown-ms N]\n";
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -44,6 +46,17 @@ bool SplitListen(std::string_view text, ServerOptions& options) {
   options.listen_host = std::string(host);
   options.port = static_cast<std::uint16_t>(port);
   return true;
+}
+
+// A duration in whole milliseconds: digits only, at most a year.
+std::optional<std::chrono::milliseconds> ReadMilliseconds(const std::string& text) {
+  if (text.empty() || text.size() > 11 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const long long value = std::stoll(text);
+  if (value > 365LL * 24 * 3600 * 1000) return std::nullopt;
+  return std::chrono::milliseconds(value);
 }
 
 int UsageError(std::string_view problem) {
@@ -83,6 +96,11 @@ int main(int argc, char** argv) {
       keys_file = value;
     } else if (flag == "--host-key") {
       options.host_key_file = value;
+    } else if (flag == "--activation-ms" || flag == "--shutdown-ms") {
+      const std::optional<std::chrono::milliseconds> duration = ReadMilliseconds(value);
+      if (!duration) return UsageError(std::string(flag) + " wants a number of milliseconds");
+      (flag == "--activation-ms" ? options.activation_duration : options.shutdown_duration) =
+          *duration;
     } else {
       return UsageError("unknown option " + std::string(flag));
     }

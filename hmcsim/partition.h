@@ -4,6 +4,7 @@
 // Logical partitions of a managed system: their state, current resources, virtual adapters
 // and profiles, as the world holds them. The console's print forms live with the commands.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -149,6 +150,13 @@ struct PartitionProfile {
   std::string op_console_slot = "none";
 };
 
+// A state a partition reaches on its own once its time (on the steady clock) has come: the end
+// of a start or a stop under way.
+struct PendingState {
+  std::string state;
+  std::chrono::steady_clock::time_point due;
+};
+
 // A logical partition and what it holds right now.
 struct Partition {
   std::string name;
@@ -189,6 +197,10 @@ struct Partition {
   VirtualAdapters adapters;  // listed whether or not the partition is active
 
   std::vector<PartitionProfile> profiles;
+
+  // The states still ahead of a start or a stop under way, in order; empty when the
+  // partition stays as it is (see partition_states.h).
+  std::vector<PendingState> pending_states;
 
   // A Virtual I/O Server's own view: its physical FC ports and the devices it configured
   // for its server adapters (at boot, or later by cfgdev).

@@ -74,6 +74,10 @@ TEST(ProgramArgumentsTest, BadArgumentsGiveUsageAndStatus2) {
        "x"},
       {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user"},
       {"--listen", "127.0.0.1:0", "--world", "/nonexistent/world.json", "--user", "u"},
+      {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u",
+       "--activation-ms", "soon"},
+      {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u",
+       "--shutdown-ms", "-1"},
   };
   for (const std::vector<std::string>& args : cases) {
     std::vector<std::string> argv = {HMCSIM_PROGRAM};
@@ -86,6 +90,39 @@ TEST(ProgramArgumentsTest, BadArgumentsGiveUsageAndStatus2) {
         << joined << "\n" << result.err;
     EXPECT_EQ(result.out, "") << joined;
   }
+}
+
+// A start that is over at once and a stop that never ends tell the two options apart.
+TEST(ProgramArgumentsTest, PartitionsTakeTheDurationsTheOptionsGive) {
+  const TempDir directory;
+  const std::string password_file = directory.path() + "/password";
+  WriteFile(password_file, "s3cret\n");
+  std::optional<RunningProcess> program =
+      RunningProcess::Spawn({HMCSIM_PROGRAM, "--listen", "127.0.0.1:0", "--world",
+                             HMCSIM_EXAMPLE_WORLD, "--user", "hscroot", "--password-file",
+                             password_file, "--activation-ms", "0", "--shutdown-ms", "3600000"});
+  ASSERT_TRUE(program);
+  const std::optional<std::string> line = program->ReadLine(10s);
+  ASSERT_TRUE(line) << "no listening line; stderr: " << program->ReadAllStderr();
+  const int port = std::stoi(line->substr(line->rfind(':') + 1));
+  auto client = testing::TestClient::Connect("127.0.0.1", port);
+  ASSERT_TRUE(client.has_value()) << client.error();
+  ASSERT_TRUE(client->LoginWithPassword("hscroot", "s3cret"));
+  const std::string system = "Server-9105-42A-SN7812345";
+  const auto state = [&] {
+    auto result =
+        client->Run("lssyscfg -r lpar -m " + system + " --filter lpar_names=app-01 -F state");
+    return result ? result->out : result.error();
+  };
+  for (const std::string change :
+       {"-o on -n app-01 -f default", "-o shutdown --immed -n app-01"}) {
+    auto result = client->Run("chsysstate -r lpar -m " + system + " " + change);
+    ASSERT_TRUE(result.has_value()) << result.error();
+    EXPECT_EQ(result->exit_status, 0) << change << "\n" << result->out << result->err;
+    EXPECT_EQ(state(), change.starts_with("-o on") ? "Running\n" : "Shutting Down\n") << change;
+  }
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(10s), std::optional<int>(0));
 }
 
 TEST(ProgramArgumentsTest, ListensOnIpv6WithBrackets) {

@@ -34,7 +34,8 @@ class ConsoleServer final : public Server {
   ConsoleServer(ServerOptions options, WorldData world, HostKey host_key, ListenSocket listener,
                 BindHandle bind, WakeFd stop_wake)
       : options_(std::move(options)),
-        world_(std::move(world)),
+        world_(std::move(world), StateDurations{.activation = options_.activation_duration,
+                                                .shutdown = options_.shutdown_duration}),
         console_(world_, options_.user),
         public_key_(std::move(host_key.public_line)),
         listener_(std::move(listener)),
@@ -181,6 +182,9 @@ std::expected<std::unique_ptr<Server>, std::string> Server::Start(ServerOptions 
   if (options.user.empty()) return std::unexpected("a user name is required");
   if (options.max_channels_per_connection < 1) {
     return std::unexpected("max_channels_per_connection must be at least 1");
+  }
+  if (options.activation_duration.count() < 0 || options.shutdown_duration.count() < 0) {
+    return std::unexpected("partition state durations must not be negative");
   }
   auto world = ParseWorld(options.world_json);
   if (!world) return std::unexpected(world.error());

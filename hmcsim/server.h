@@ -31,6 +31,11 @@ struct ServerOptions {
   // Channels one connection may have open at once; further opens are refused as sshd's
   // MaxSessions refuses them.
   int max_channels_per_connection = 10;
+  // How long a partition takes to start (Starting until Running or Open Firmware) and to
+  // shut down (Shutting Down until Not Activated); a restart takes both. A very long one
+  // keeps the partition in its passing state, as a console whose partition never finishes.
+  std::chrono::milliseconds activation_duration{3000};
+  std::chrono::milliseconds shutdown_duration{3000};
 };
 
 // One simple command as it reached the console: the whole exec line and the words the

@@ -151,6 +151,59 @@ inline constexpr const char* kPartitionsWorldJson = R"json({
   ]
 })json";
 
+// The frozen console with a small pool to start partitions from: sys1 has 8192 MB and 2.0
+// processing units free, and
+// - web (ID 1), not activated, with an RMC address and an Ethernet adapter in slot 2, and the
+//   profiles "normal" (1024/4096/8192 MB, 0.1/0.5/2.0 units), "huge" (at least 16384 MB, more
+//   than the pool) and "greedy" (more than the pool, but a minimum it has);
+// - db (ID 2), running with RMC: 2048/4096/16384 MB, 0.5/1.0/2.0 units;
+// - quiet (ID 3), running without an RMC address (no RMC connection);
+// - ded (ID 4), running with RMC and one dedicated processor;
+// and sys2, powered off, with one partition.
+inline constexpr const char* kLifecycleWorldJson = R"json({
+  "console": {
+    "hostname": "hmc9",
+    "serial_num": "ABC1234",
+    "type_model": "7063-CR1",
+    "version": {"version": "9", "release": "1", "service_pack": "941",
+                "build_level": "2004200914", "base_version": "V9R1"},
+    "clock": {"time_zone": "UTC", "fixed_time": "2024-05-01T08:03:04Z"}
+  },
+  "managed_systems": [
+    {"name": "sys1", "type_model": "9009-22A", "serial_num": "78C3200",
+     "processors": {"installed_units": 8, "available_units": 2},
+     "memory": {"installed_mb": 65536, "available_mb": 8192},
+     "virtual_io": {"mac_prefix": "0x8a5e12"},
+     "io_slots": [{"drc_index": "21010010", "drc_name": "U78D2.001.WZS0A1B-P1-C2",
+                   "lpar_id": 1, "lpar_name": "web"}],
+     "partitions": [
+       {"name": "web", "lpar_id": 1, "rmc_ipaddr": "10.1.2.51",
+        "profiles": [
+          {"name": "normal", "memory": {"min_mb": 1024, "desired_mb": 4096, "max_mb": 8192},
+           "processors": {"min_proc_units": 0.1, "desired_proc_units": 0.5,
+                          "max_proc_units": 2},
+           "virtual_adapters": {"eth": [{"slot": 2}]}},
+          {"name": "huge", "memory": {"min_mb": 16384, "desired_mb": 32768, "max_mb": 65536}},
+          {"name": "greedy", "memory": {"min_mb": 1024, "desired_mb": 16384, "max_mb": 32768},
+           "processors": {"min_proc_units": 0.5, "desired_proc_units": 4, "max_proc_units": 4,
+                          "desired_procs": 4, "max_procs": 4}}]},
+       {"name": "db", "lpar_id": 2, "state": "Running", "rmc_ipaddr": "10.1.2.52",
+        "os_version": "AIX 7.3 7300-02-01-2345",
+        "profiles": [{"name": "normal",
+                      "memory": {"min_mb": 2048, "desired_mb": 4096, "max_mb": 16384},
+                      "processors": {"min_proc_units": 0.5, "desired_proc_units": 1,
+                                     "max_proc_units": 2}}]},
+       {"name": "quiet", "lpar_id": 3, "state": "Running", "profiles": [{"name": "normal"}]},
+       {"name": "ded", "lpar_id": 4, "state": "Running", "rmc_ipaddr": "10.1.2.54",
+        "profiles": [{"name": "normal",
+                      "processors": {"proc_mode": "ded", "min_procs": 1, "desired_procs": 1,
+                                     "max_procs": 2}}]}
+     ]},
+    {"name": "sys2", "type_model": "9105-42A", "serial_num": "7812345", "state": "Power Off",
+     "partitions": [{"name": "off", "lpar_id": 1, "profiles": [{"name": "normal"}]}]}
+  ]
+})json";
+
 }  // namespace vantrel::hmcsim::testing
 
 #endif  // VANTREL_HMCSIM_TEST_WORLDS_H_

@@ -297,8 +297,15 @@ std::expected<WorldData, std::string> ParseWorld(std::string_view json_text) {
   }
 }
 
-World::World(WorldData data)
-    : data_(std::move(data)), loaded_at_(std::chrono::steady_clock::now()) {}
+World::World(WorldData data, StateDurations durations)
+    : data_(std::move(data)),
+      durations_(durations),
+      loaded_at_(std::chrono::steady_clock::now()) {}
+
+void World::SettleLocked() const {
+  const auto now = std::chrono::steady_clock::now();
+  for (ManagedSystem& system : data_.managed_systems) SettleStates(system, now);
+}
 
 ConsoleInfo World::Console() const {
   const std::scoped_lock lock(mutex_);
@@ -307,11 +314,13 @@ ConsoleInfo World::Console() const {
 
 std::vector<ManagedSystem> World::ManagedSystems() const {
   const std::scoped_lock lock(mutex_);
+  SettleLocked();
   return data_.managed_systems;
 }
 
 std::optional<ManagedSystem> World::FindManagedSystem(std::string_view name) const {
   const std::scoped_lock lock(mutex_);
+  SettleLocked();
   const ManagedSystem* system = FindSystem(data_.managed_systems, name);
   if (system == nullptr) return std::nullopt;
   return *system;
@@ -320,6 +329,7 @@ std::optional<ManagedSystem> World::FindManagedSystem(std::string_view name) con
 std::expected<void, World::ChangeRefused> World::ChangeManagedSystem(std::string_view name,
                                                                      const SystemChange& change) {
   const std::scoped_lock lock(mutex_);
+  SettleLocked();
   ManagedSystem* system = FindSystem(data_.managed_systems, name);
   if (system == nullptr) return std::unexpected(ChangeRefused{.no_such_system = true, .message = ""});
   // The change works on a copy, so a refused change leaves nothing half done.

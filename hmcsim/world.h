@@ -17,6 +17,7 @@
 
 #include "hmcsim/busy_partitions.h"
 #include "hmcsim/partition.h"
+#include "hmcsim/partition_states.h"
 
 namespace vantrel::hmcsim {
 
@@ -187,10 +188,12 @@ struct PartitionBusy {
 [[nodiscard]] std::expected<WorldData, std::string> ParseWorld(std::string_view json_text);
 
 // The world shared by every command of one server. Commands run on many threads at once,
-// so every access goes through the lock; readers get copies, never references.
+// so every access goes through the lock; readers get copies, never references. Partition
+// states that are due (see partition_states.h) are settled under the same lock before any
+// read or change.
 class World {
  public:
-  explicit World(WorldData data);
+  explicit World(WorldData data, StateDurations durations = {});
 
   // A copy of the console's own data.
   [[nodiscard]] ConsoleInfo Console() const;
@@ -217,6 +220,9 @@ class World {
   [[nodiscard]] std::expected<BusyMark, PartitionBusy> MarkBusy(
       const std::vector<NamedPartition>& partitions);
 
+  // How long partitions take to start and to stop in this world.
+  [[nodiscard]] const StateDurations& Durations() const { return durations_; }
+
   // The console's current time: the fixed time when one is set, else the real clock.
   [[nodiscard]] std::chrono::system_clock::time_point Now() const;
   // Seconds since the console booted: the loaded uptime plus the time served since.
@@ -226,9 +232,14 @@ class World {
 
  private:
   [[nodiscard]] double SecondsServed() const;
+  // Enters every partition state that is due by now; the lock must be held.
+  void SettleLocked() const;
 
   mutable std::mutex mutex_;
-  WorldData data_;
+  // Mutable because time moves partitions on even while commands only read: a reader settles
+  // what is due before it copies.
+  mutable WorldData data_;
+  const StateDurations durations_;
   const std::chrono::steady_clock::time_point loaded_at_;
   // Apart from the data's lock: marks come and go around commands, not inside them.
   BusyPartitions busy_;

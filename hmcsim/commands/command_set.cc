@@ -11,6 +11,10 @@ CommandRegistry StandardCommands() {
   AddChsysstate(registry);
   AddChhwres(registry);
   AddMksyscfg(registry);
+  AddChsyscfg(registry);
+  AddRmsyscfg(registry);
+  AddRmvterm(registry);
+  AddLparNetboot(registry);
   AddViosvrcmd(registry);
   AddSystemTools(registry);
   AddGrep(registry);

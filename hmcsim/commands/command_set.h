@@ -16,12 +16,21 @@ void AddConsoleInfoCommands(CommandRegistry& registry);
 void AddLssyscfg(CommandRegistry& registry);
 // lshwres (a system's processors, memory, virtual I/O, slots and virtual switches).
 void AddLshwres(CommandRegistry& registry);
-// chsysstate (a system's power state).
+// chsysstate (a system's power state, starting and stopping partitions).
 void AddChsysstate(CommandRegistry& registry);
-// chhwres (a system's virtual switches, partitions' virtual SCSI and FC adapters).
+// chhwres (a system's virtual switches; partitions' virtual SCSI and FC adapters, memory and
+// processing units).
 void AddChhwres(CommandRegistry& registry);
 // mksyscfg (new partitions, saved profiles).
 void AddMksyscfg(CommandRegistry& registry);
+// chsyscfg (a partition's own settings, a profile's memory).
+void AddChsyscfg(CommandRegistry& registry);
+// rmsyscfg (deleting partitions).
+void AddRmsyscfg(CommandRegistry& registry);
+// rmvterm (closing a partition's terminal).
+void AddRmvterm(CommandRegistry& registry);
+// lpar_netboot (booting a partition from the network).
+void AddLparNetboot(CommandRegistry& registry);
 // viosvrcmd (commands run on a Virtual I/O Server).
 void AddViosvrcmd(CommandRegistry& registry);
 // date and cat.

@@ -48,13 +48,30 @@ std::expected<Partition*, std::string> FindTarget(ManagedSystem& system,
   const auto found =
       target.id ? std::ranges::find(partitions, *target.id, &Partition::id)
                 : std::ranges::find(partitions, target.name.value_or(""), &Partition::name);
-  if (found != partitions.end()) return &*found;
+  if (found != partitions.end() && (!target.id || !target.name || found->name == *target.name)) {
+    return &*found;
+  }
+  if (target.id && target.name) {
+    return std::unexpected(fmt::format("HSCL8012 The partition named {} with ID {} was not found.",
+                                       *target.name, *target.id));
+  }
   if (target.id) {
     return std::unexpected(
         fmt::format("HSCL8012 The partition with ID {} was not found.", *target.id));
   }
   return std::unexpected(
       fmt::format("HSCL8012 The partition named {} was not found.", target.name.value_or("")));
+}
+
+std::expected<PartitionProfile*, std::string> FindTargetProfile(Partition& partition,
+                                                                std::string_view profile_name) {
+  auto& profiles = partition.profiles;
+  const auto found = std::ranges::find(profiles, profile_name, &PartitionProfile::name);
+  if (found != profiles.end()) return &*found;
+  // The console's wording for a missing profile is not known from any capture; it follows
+  // its message for a missing partition.
+  return std::unexpected(fmt::format("HSCL8012 The profile named {} of partition {} was not found.",
+                                     profile_name, partition.name));
 }
 
 }  // namespace vantrel::hmcsim::commands

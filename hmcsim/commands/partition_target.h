@@ -29,9 +29,14 @@ struct PartitionTarget {
 [[nodiscard]] std::optional<NamedPartition> NamedTarget(const HmcArguments& arguments,
                                                         std::string_view name_option);
 
-// The partition of `system` the target names, or the console's HSCL8012 message.
+// The partition of `system` the target names (by both name and ID when it gives both, as
+// configuration data may), or the console's HSCL8012 message.
 [[nodiscard]] std::expected<Partition*, std::string> FindTarget(ManagedSystem& system,
                                                                 const PartitionTarget& target);
+
+// The profile of `partition` named `profile_name`, or the console's HSCL8012 message.
+[[nodiscard]] std::expected<PartitionProfile*, std::string> FindTargetProfile(
+    Partition& partition, std::string_view profile_name);
 
 }  // namespace vantrel::hmcsim::commands
 

@@ -96,6 +96,9 @@ TEST(BusyPartitionCasesTest, RefusesOnlyChangesOfAPartitionInProgress) {
                 "-a adapter_type=server && viosvrcmd -m sys1 -p vios1 -c cfgdev && "
                 "chhwres -r virtualio -m sys1 -o r --id 2 --rsubtype scsi -s 3",
                 "mksyscfg -r prof -m sys1 -o save -p \"db 01\" -n copy", "db 01"},
+           // Memory and processors change one at a time too, whatever the resource.
+           Case{"chhwres -r mem -m sys1 -o r -p vios1 -q 256",
+                "chhwres -r proc -m sys1 -o r --id 1 --procunits 0.1", "vios1"},
            // Another partition, or a Virtual I/O Server command that only looks.
            Case{add_vios1.c_str(),
                 "chhwres -r virtualio -m sys1 -o r -p \"db 01\" --rsubtype scsi -s 3", nullptr},

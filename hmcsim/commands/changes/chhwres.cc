@@ -1,6 +1,7 @@
 // chhwres -r virtualio: adds and removes a managed system's virtual switches (--rsubtype
 // vswitch) and, through chhwres_adapters.cc, the virtual SCSI and Fibre Channel adapters of
-// active partitions (--rsubtype scsi|fc).
+// active partitions (--rsubtype scsi|fc); through chhwres_resources.cc, -r mem and -r proc
+// add memory and processing units to running partitions and remove them.
 
 #include <algorithm>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "hmcsim/commands/changes/chhwres_adapters.h"
+#include "hmcsim/commands/changes/chhwres_resources.h"
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/hmc_command.h"
@@ -26,13 +28,18 @@ constexpr std::string_view kUsage =
     "       chhwres -r virtualio -m managed-system -o {a | r}\n"
     "               {-p partition-name | --id partition-ID} --rsubtype {scsi | fc}\n"
     "               -s virtual-slot-number [-a \"attributes\"] [--help]\n"
-    "       chhwres -r {io | virtualio | mem | proc} -m managed-system -o operation\n"
+    "       chhwres -r mem -m managed-system -o {a | r}\n"
+    "               {-p partition-name | --id partition-ID} -q quantity [--help]\n"
+    "       chhwres -r proc -m managed-system -o {a | r}\n"
+    "               {-p partition-name | --id partition-ID}\n"
+    "               {--procs quantity | --procunits quantity} [--help]\n"
+    "       chhwres -r {io | virtualio} -m managed-system -o operation\n"
     "               {-p partition-name | --id partition-ID} [-a \"attributes\"]\n";
 
 const HmcOptionSpec kSpec = {
     .usage = kUsage,
-    .valued = {"-r", "-m", "-o", "--rsubtype", "--vswitch", "-a", "-p", "--id", "-s", "-l",
-               "-w", "-d"},
+    .valued = {"-r", "-m", "-o", "--rsubtype", "--vswitch", "-a", "-p", "--id", "-s", "-l", "-w",
+               "-d", "-q", "--procs", "--procunits", "-t"},
     .flags = {"--force"},
     .field_list = false};
 
@@ -149,6 +156,9 @@ Outcome Chhwres(const CommandContext& context) {
   if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
   const auto resource = arguments->Value("-r");
   if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (*resource == "mem" || *resource == "proc") {
+    return ChangePartitionResources(context, *arguments, *resource, kUsage);
+  }
   const auto subtype = arguments->Value("--rsubtype");
   if (*resource == "virtualio" && subtype == "vswitch") return ChangeSwitches(context, *arguments);
   if (*resource == "virtualio" && (subtype == "scsi" || subtype == "fc")) {

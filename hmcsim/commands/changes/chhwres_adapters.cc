@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "hmcsim/commands/changes/dlpar_checks.h"
 #include "hmcsim/commands/config_data.h"
 #include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/partition_target.h"
@@ -175,11 +176,8 @@ Outcome ChangeVirtualStorageAdapters(const CommandContext& context, const HmcArg
         auto partition = FindTarget(system, *target);
         if (!partition) {
           refused = ConsoleError(partition.error());
-        } else if (!(*partition)->IsActive()) {
-          refused = ConsoleError(fmt::format(
-              "HSCL2957 There is currently no RMC connection between the management console "
-              "and the partition {}. The partition must be active for dynamic changes.",
-              (*partition)->name));
+        } else if (auto active = CheckDlparActive(**partition); !active) {
+          refused = ConsoleError(active.error());
         } else if (auto done = add ? AddAdapter(system, **partition, subtype, *request)
                                    : RemoveAdapter(**partition, subtype, static_cast<int>(*slot));
                    !done) {

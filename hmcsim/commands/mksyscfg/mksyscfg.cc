@@ -12,8 +12,9 @@
 #include "hmcsim/commands/hmc_command.h"
 #include "hmcsim/commands/mksyscfg/partition_config.h"
 #include "hmcsim/commands/mksyscfg/partition_creation.h"
-#include "hmcsim/commands/partition_target.h"
 #include "hmcsim/commands/mksyscfg/profile_save.h"
+#include "hmcsim/commands/partition_target.h"
+#include "hmcsim/commands/system_checks.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {
@@ -30,15 +31,6 @@ const HmcOptionSpec kSpec = {.usage = kUsage,
                              .valued = {"-r", "-m", "-i", "-f", "-o", "-p", "--id", "-n"},
                              .flags = {"--force"},
                              .field_list = false};
-
-// A system whose hypervisor is not running keeps no partition configuration.
-std::expected<void, std::string> CheckSystemUp(const ManagedSystem& system) {
-  if (!system.IsDown()) return {};
-  return std::unexpected(fmt::format(
-      "HSCL0376 The operation cannot be performed because managed system {} is in the {} "
-      "state.",
-      system.name, system.state));
-}
 
 Outcome Changed(const std::expected<void, World::ChangeRefused>& changed,
                 std::string_view system_name) {

@@ -47,14 +47,6 @@ std::string OnlyValidFor(std::string_view attribute, std::string_view kind) {
 }
 
 template <typename T>
-std::string RangeMessage(std::string_view what, T min, T desired, T max) {
-  return fmt::format(
-      "HSCL0593 The {} values are not valid: the minimum ({}) must not be greater than the "
-      "desired ({}), nor the desired greater than the maximum ({}).",
-      what, min, desired, max);
-}
-
-template <typename T>
 void CheckRange(ConfigValues& values, std::string_view what, T min, T desired, T max) {
   if (min > desired || desired > max) values.Refuse(RangeMessage(what, min, desired, max));
 }
@@ -91,8 +83,7 @@ std::optional<std::string> ReadName(ConfigValues& values, std::string_view attri
   if (name->empty()) {
     values.Refuse(InvalidValueMessage(attribute, *name));
   } else if (name->size() > kMaxNameLength) {
-    values.Refuse(fmt::format("HSCL059F The {} name {} cannot be longer than {} characters.", what,
-                              *name, kMaxNameLength));
+    values.Refuse(NameTooLongMessage(what, *name));
   }
   return name;
 }
@@ -304,6 +295,11 @@ void ReadPartitionSettings(ConfigValues& values, Partition& partition) {
 }
 
 }  // namespace
+
+std::string NameTooLongMessage(std::string_view what, std::string_view name) {
+  return fmt::format("HSCL059F The {} name {} cannot be longer than {} characters.", what, name,
+                     kMaxNameLength);
+}
 
 std::expected<Partition, std::string> ReadPartitionConfig(
     const std::vector<ConfigAttribute>& attributes) {

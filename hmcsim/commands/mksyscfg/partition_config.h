@@ -7,7 +7,10 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "hmcsim/commands/config_data.h"
 #include "hmcsim/partition.h"
@@ -16,6 +19,19 @@ namespace vantrel::hmcsim::commands {
 
 // The longest partition or profile name the console takes.
 inline constexpr std::size_t kMaxNameLength = 31;
+
+// The console's message for a partition or profile (`what`) name above kMaxNameLength.
+[[nodiscard]] std::string NameTooLongMessage(std::string_view what, std::string_view name);
+
+// The console's message for minimum, desired and maximum values (of `what`: memory,
+// processors ...) out of order.
+template <typename T>
+[[nodiscard]] std::string RangeMessage(std::string_view what, T min, T desired, T max) {
+  return fmt::format(
+      "HSCL0593 The {} values are not valid: the minimum ({}) must not be greater than the "
+      "desired ({}), nor the desired greater than the maximum ({}).",
+      what, min, desired, max);
+}
 
 // The partition, not activated, holding its one profile, which is also its default. Its
 // id is 0 when the data gives none (the system picks one); its current resources and

@@ -179,6 +179,11 @@ void GiveWwpns(std::vector<VirtualStorageAdapter>& adapters, int lpar_id) {
 
 }  // namespace
 
+std::string NameInUseMessage(std::string_view name) {
+  return fmt::format("HSCL05DE A partition in the managed system already uses the name {}.",
+                     name);
+}
+
 std::expected<void, std::string> CheckVirtualSlots(const VirtualAdapters& adapters,
                                                    int max_virtual_slots) {
   const std::vector<int> slots = adapters.UsedSlots();
@@ -199,10 +204,7 @@ std::expected<void, std::string> CheckVirtualSlots(const VirtualAdapters& adapte
 
 std::expected<void, std::string> AddNewPartition(ManagedSystem& system, Partition partition) {
   if (FindByName(system, partition.name) != nullptr) {
-    return Refusal(
-        fmt::format("HSCL05DE A partition in the managed system already uses the "
-                    "name {}.",
-                    partition.name));
+    return Refusal(NameInUseMessage(partition.name));
   }
   auto id = PickId(system, partition.id);
   if (!id) return Refusal(id.error());

@@ -8,6 +8,7 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include "hmcsim/partition.h"
 #include "hmcsim/world.h"
@@ -20,6 +21,9 @@ namespace vantrel::hmcsim::commands {
 // as it was and the error is the console's message.
 [[nodiscard]] std::expected<void, std::string> AddNewPartition(ManagedSystem& system,
                                                                Partition partition);
+
+// The console's message for a partition name another partition of the system has.
+[[nodiscard]] std::string NameInUseMessage(std::string_view name);
 
 // Checks a partition's virtual adapters against its max_virtual_slots: every slot below it
 // and none used twice. The error is the console's message.

@@ -1,5 +1,5 @@
 // chsysstate -r sys: powers a managed system on (to running or to standby), off, or
-// restarts or rebuilds it. Partitions (-r lpar) come with the partitions of the world.
+// restarts or rebuilds it; through chsysstate_lpar.cc, -r lpar starts and stops partitions.
 
 #include <algorithm>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "hmcsim/commands/lifecycle/chsysstate_lpar.h"
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/hmc_command.h"
 
@@ -18,11 +19,16 @@ using shell::Outcome;
 constexpr std::string_view kUsage =
     "Usage: chsysstate -m managed-system -r sys\n"
     "                  -o {on | onstandby | off | rebuild} [--immed] [--restart]\n"
-    "       chsysstate -m managed-system -r lpar -o operation\n"
+    "       chsysstate -m managed-system -r lpar -o on\n"
+    "                  {-n partition-name | --id partition-ID} [-f partition-profile-name]\n"
+    "                  [-b {norm | dd | ds | of | sms}]\n"
+    "       chsysstate -m managed-system -r lpar -o {shutdown | osshutdown}\n"
+    "                  {-n partition-name | --id partition-ID} [--immed] [--restart]\n"
+    "       chsysstate -m managed-system -r lpar -o dumprestart\n"
     "                  {-n partition-name | --id partition-ID} [--help]\n";
 
 const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-m", "-r", "-o", "-n", "--id", "-f", "-k"},
+                             .valued = {"-m", "-r", "-o", "-n", "--id", "-f", "-k", "-b"},
                              .flags = {"--immed", "--restart", "--force"},
                              .field_list = false};
 
@@ -84,9 +90,8 @@ Outcome Chsysstate(const CommandContext& context) {
   const auto resource = arguments->Value("-r");
   if (!resource) return UsageError("A required option is missing: -r", kUsage);
   if (*resource == "sys") return ChangeSystemState(context, *arguments);
-  if (*resource == "lpar" || *resource == "sysprof") {
-    return NotSimulated(fmt::format("chsysstate -r {}", *resource));
-  }
+  if (*resource == "lpar") return ChangePartitionState(context, *arguments, kUsage);
+  if (*resource == "sysprof") return NotSimulated("chsysstate -r sysprof");
   return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
 }
 

@@ -1,0 +1,62 @@
+// chsyscfg: changes the settings of a partition (-r lpar, through partition_settings.cc) or
+// of a stored profile (-r prof, through profile_settings.cc) from -i configuration data.
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "hmcsim/commands/changes/partition_settings.h"
+#include "hmcsim/commands/changes/profile_settings.h"
+#include "hmcsim/commands/command_set.h"
+#include "hmcsim/commands/config_data.h"
+#include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/commands/system_checks.h"
+
+namespace vantrel::hmcsim::commands {
+namespace {
+
+using shell::Outcome;
+
+constexpr std::string_view kUsage =
+    "Usage: chsyscfg -r {lpar | prof | sys | sysprof} -m managed-system\n"
+    "                {-f configuration-file | -i \"configuration-data\"} [--force] [--help]\n";
+
+const HmcOptionSpec kSpec = {
+    .usage = kUsage, .valued = {"-r", "-m", "-i", "-f"}, .flags = {"--force"}, .field_list = false};
+
+Outcome Chsyscfg(const CommandContext& context) {
+  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  if (!arguments) return arguments.error();
+  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  const auto resource = arguments->Value("-r");
+  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (*resource != "lpar" && *resource != "prof" && *resource != "sys" && *resource != "sysprof") {
+    return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
+  }
+  const auto system_name = arguments->Value("-m");
+  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
+  if (arguments->Value("-f")) return NotSimulated("chsyscfg -f");
+  if (*resource == "sys" || *resource == "sysprof") {
+    return NotSimulated(fmt::format("chsyscfg -r {}", *resource));
+  }
+  const auto data = arguments->Value("-i");
+  if (!data) return UsageError("A required option is missing: -i", kUsage);
+  const auto attributes = ParseConfigData(*data);
+  if (!attributes) return ConsoleError(attributes.error());
+
+  const auto changed = context.world.ChangeManagedSystem(
+      *system_name, [&](ManagedSystem& system) -> std::expected<void, std::string> {
+        if (auto up = CheckSystemUp(system); !up) return up;
+        return *resource == "lpar" ? ChangePartitionSettings(system, *attributes)
+                                   : ChangeProfileSettings(system, *attributes);
+      });
+  if (!changed && changed.error().no_such_system) return UnknownSystem(*system_name);
+  if (!changed) return ConsoleError(changed.error().message);
+  return Done();
+}
+
+}  // namespace
+
+void AddChsyscfg(CommandRegistry& registry) { registry.Add("chsyscfg", Chsyscfg); }
+
+}  // namespace vantrel::hmcsim::commands
