@@ -16,46 +16,18 @@
 #include <filesystem>
 #include <string>
 
-#include "hmcsim/server.h"
 #include "hmcsim/world_generator.h"
-#include "terraform_cli.h"
-#include "test_support.h"
+#include "terraform_bench.h"
 
 namespace {
 
-using vantrel::tftest::CommandOutcome;
+using vantrel::bench::Console;
+using vantrel::bench::kExampleSystem;
+using vantrel::bench::ProviderBlock;
+using vantrel::bench::Run;
+using vantrel::bench::StartConsole;
+using vantrel::bench::Timed;
 using vantrel::tftest::Workspace;
-
-constexpr const char* kPassword = "bench-password";
-constexpr const char* kExampleSystem = "Server-9009-22A-SN78C3200";
-
-struct Console {
-  std::unique_ptr<vantrel::hmcsim::Server> server;
-  vantrel::testing::TempDir files;
-};
-
-std::unique_ptr<Console> StartConsole(const std::string& world_json) {
-  auto console = std::make_unique<Console>();
-  auto options = vantrel::testing::SimOptions(kPassword);
-  options.world_json = world_json;
-  console->server = vantrel::testing::StartSim(std::move(options));
-  if (!console->server) {
-    std::fprintf(stderr, "hmcsim did not start\n");
-    std::exit(1);
-  }
-  (void)console->files.Write("known_hosts", console->server->KnownHostsLine() + "\n");
-  return console;
-}
-
-std::string ProviderBlock(const Console& console) {
-  return "terraform {\n  required_providers {\n    vantrel = {\n      source = "
-         "\"registry.terraform.io/vantrel/vantrel\"\n    }\n  }\n}\n\nprovider \"vantrel\" {\n"
-         "  host = \"" +
-         console.server->host() + "\"\n  port = " + std::to_string(console.server->port()) +
-         "\n  username = \"hscroot\"\n"
-         "  known_hosts_file = \"" +
-         (console.files.path() / "known_hosts").string() + "\"\n}\n";
-}
 
 // `count` partitions named PREFIX-0 ..., each with two client SCSI and two client Fibre
 // Channel adapters, one of each on vios1 and on vios2, at server slots of their own.
@@ -84,25 +56,6 @@ std::string Partitions(const std::string& prefix, int count, int first_server_sl
          std::to_string(first_server_slot + 3) +
          " + count.index * 4, is_required = true },\n"
          "  ]\n}\n";
-}
-
-struct Timed {
-  CommandOutcome outcome;
-  double seconds = 0;
-  std::size_t commands = 0;
-};
-
-Timed Run(const Workspace& workspace, Console& console, const std::vector<std::string>& args) {
-  console.server->ClearRecord();
-  const auto start = std::chrono::steady_clock::now();
-  Timed timed{workspace.Run(args, {{"HMC_PASSWORD", kPassword}})};
-  timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  timed.commands = console.server->ExecutedCommands().size();
-  if (timed.outcome.exit_code != 0) {
-    std::fprintf(stderr, "%s\n", timed.outcome.Describe().c_str());
-    std::exit(1);
-  }
-  return timed;
 }
 
 Timed CreateCase(const std::string& terraform, const std::string& provider_dir,

@@ -3,8 +3,11 @@
 # example world on a free loopback port, and reads it through the provider: the console, all
 # managed systems and each system by name (examples/main/main.tf). With Terraform or OpenTofu
 # on PATH that configuration is applied through it, with a development override pointing at
-# the built provider, and its outputs shown; otherwise the project's own protocol client
-# starts the provider as Terraform does, makes the same reads and prints what came back.
+# the built provider, and its outputs shown; then the partition it created and started is
+# renamed in place, and everything it created is destroyed again (the running partition
+# powered off, deleted, and its server adapters removed). Otherwise the project's own
+# protocol client starts the provider as Terraform does, makes the same reads and prints
+# what came back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +29,7 @@ head -c 18 /dev/urandom | base64 > "$work/password"
 chmod 600 "$work/password"
 
 "$build/hmcsim/vantrel-hmcsim" --listen 127.0.0.1:0 --world hmcsim/worlds/example.json \
-  --user hscroot --password-file "$work/password" --host-key "$work/host_key" \
+  --activation-ms 1000 --shutdown-ms 1000 --user hscroot --password-file "$work/password" --host-key "$work/host_key" \
   > "$work/sim.out" &
 sim_pid=$!
 line=""
@@ -77,6 +80,20 @@ RC
   grep -E "Read complete|Apply complete" "$work/apply.log" || true
   echo "== outputs"
   (cd "$work/main" && "$terraform_cli" output -no-color)
+  run_step() {
+    local log=$1
+    shift
+    if ! (cd "$work/main" && "$terraform_cli" "$@") > "$work/$log" 2>&1; then
+      cat "$work/$log" >&2
+      exit 1
+    fi
+  }
+  echo "== renaming the running partition in place (demo_name = demo-app-02)"
+  run_step rename.log apply -auto-approve -input=false -no-color -var demo_name=demo-app-02
+  grep -E "Modifications complete|Apply complete" "$work/rename.log" || true
+  echo "== destroying what the configuration created (the partition is powered off first)"
+  run_step destroy.log destroy -auto-approve -input=false -no-color -var demo_name=demo-app-02
+  grep -E "Destruction complete|Destroy complete" "$work/destroy.log" || true
 else
   echo "== neither terraform nor tofu is installed: the same reads through the project's own"
   echo "   protocol client, which starts and configures the provider as Terraform does"

@@ -1,7 +1,8 @@
 # The main job's configuration: reads the console, lists its managed systems, reads each of
 # them by name with its partitions and Virtual I/O Servers, and shows those of the first
 # system, and creates one partition with virtual Ethernet, SCSI and Fibre Channel adapters on
-# the first system, whose server adapters it adds to both Virtual I/O Servers.
+# the first system, whose server adapters it adds to both Virtual I/O Servers, and starts it.
+# Applied again with another `demo_name`, the running partition is renamed in place.
 # The connection comes from the HMC_ environment variables (see ../provider/main.tf).
 terraform {
   required_providers {
@@ -87,11 +88,17 @@ output "first_system_vios" {
   ]
 }
 
+variable "demo_name" {
+  description = "Name of the demo partition; changing it renames the partition in place."
+  type        = string
+  default     = "demo-app-01"
+}
+
 # A partition with adapters; its server adapters go to the two VIOS of the example world,
 # and its Fibre Channel adapter is mapped to the physical port fcs1 of vios2.
 resource "vantrel_lpar" "demo" {
   system_name = local.first_system
-  name        = "demo-app-01"
+  name        = var.demo_name
 
   desired_mem   = 4096
   desired_procs = 1
@@ -111,10 +118,19 @@ resource "vantrel_lpar" "demo" {
   }]
 }
 
+# Starts the partition once it exists and waits until it runs.
+resource "vantrel_lpar_action" "demo_start" {
+  system_name    = vantrel_lpar.demo.system_name
+  name           = vantrel_lpar.demo.name
+  action         = "start"
+  wait_for_state = "Running"
+  timeout        = 120
+}
+
 output "demo_lpar" {
   value = {
     id      = vantrel_lpar.demo.id
     lpar_id = vantrel_lpar.demo.lpar_id
-    state   = vantrel_lpar.demo.state
+    state   = vantrel_lpar_action.demo_start.state
   }
 }

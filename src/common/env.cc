@@ -5,9 +5,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -53,6 +55,17 @@ class PosixEnv final : public Env {
   }
   std::chrono::steady_clock::time_point MonotonicNow() const override {
     return std::chrono::steady_clock::now();
+  }
+
+  bool SleepUntil(std::chrono::steady_clock::time_point deadline,
+                  const std::stop_token& stop) const override {
+    // A private mutex and condition: nothing notifies them but the stop request, which
+    // condition_variable_any registers for while it waits.
+    std::mutex mutex;
+    std::condition_variable_any woken;
+    std::unique_lock lock(mutex);
+    (void)woken.wait_until(lock, stop, deadline, [] { return false; });
+    return !stop.stop_requested();
   }
 };
 

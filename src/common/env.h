@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "common/error.h"
@@ -10,7 +11,7 @@
 namespace vantrel {
 
 // The one seam through which our code reaches the operating system (files, environment
-// variables, clocks). Tests substitute their own; production code uses Default().
+// variables, clocks, sleeping). Tests substitute their own; production code uses Default().
 // Sockets are the exception: they belong to the SSH library.
 class Env {
  public:
@@ -31,6 +32,13 @@ class Env {
 
   [[nodiscard]] virtual std::chrono::system_clock::time_point WallNow() const = 0;
   [[nodiscard]] virtual std::chrono::steady_clock::time_point MonotonicNow() const = 0;
+
+  // Blocks until MonotonicNow() reaches `deadline` or `stop` is requested, whichever comes
+  // first; false when it woke because of `stop`. Waits for a console to change a partition
+  // sleep here, so that a test can pass time without spending it and Terraform's stop
+  // request ends them at once.
+  [[nodiscard]] virtual bool SleepUntil(std::chrono::steady_clock::time_point deadline,
+                                        const std::stop_token& stop) const = 0;
 };
 
 // The text of an errno value as Go prints it: lower-case first letter ("permission denied").

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "common/env.h"
 #include "common/keyed_mutex.h"
 
 #include "consoleclient/session/client.h"
@@ -23,6 +24,8 @@ struct Data {
   // partition at a time, and a profile save must see every adapter added before it.
   // Keyed by system and VIOS partition ID.
   std::shared_ptr<KeyedMutex> VIOSLocks = std::make_shared<KeyedMutex>();
+  // The clock and the sleeps of waits for a partition's state; outlives the record.
+  const vantrel::Env* Environment = &vantrel::Env::Default();
 };
 
 // The type name under which Data travels as provider data (what Go's %T would print).

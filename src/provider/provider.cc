@@ -8,6 +8,7 @@
 #include "datasource/vios_data_source.h"
 #include "datasource/vios_list_data_source.h"
 #include "resource/lpar/lpar_resource.h"
+#include "resource/lpar_action/lpar_action_resource.h"
 #include "provider/configure.h"
 #include "provider/data.h"
 
@@ -84,7 +85,7 @@ std::vector<tf::DataSourceFactory> consoleProvider::DataSources() const {
 }
 
 std::vector<tf::ResourceFactory> consoleProvider::Resources() const {
-  return {resource::NewLPARResource};
+  return {resource::NewLPARResource, resource::NewLPARActionResource};
 }
 
 std::unique_ptr<tf::Provider> New(const Env& env) { return std::make_unique<consoleProvider>(env); }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "consoleclient/session/errors.h"
 #include "consoleclient/console/hmc.h"
 #include "consoleclient/console/hmc_identity.h"
+#include "manual_clock_env.h"
 #include "test_support.h"
 
 namespace vantrel::console {
@@ -24,29 +24,8 @@ using ::testing::StartsWith;
 using vantrel::testing::ConfigFor;
 using vantrel::testing::SimOptions;
 using vantrel::testing::StartSim;
+using vantrel::testing::ManualClockEnv;
 using vantrel::testing::TempDir;
-
-// The real environment with a monotonic clock that moves only when the test says, so that
-// cache ages are exact and expiry needs no sleeping.
-class ManualClockEnv final : public Env {
- public:
-  void Advance(std::chrono::nanoseconds by) { now_ = now_.load() + by; }
-
-  Result<std::string> ReadFile(const std::string& path) const override {
-    return Env::Default().ReadFile(path);
-  }
-  std::optional<std::string> GetVariable(const std::string& name) const override {
-    return Env::Default().GetVariable(name);
-  }
-  std::string HomeDirectory() const override { return Env::Default().HomeDirectory(); }
-  std::chrono::system_clock::time_point WallNow() const override {
-    return Env::Default().WallNow();
-  }
-  std::chrono::steady_clock::time_point MonotonicNow() const override { return now_; }
-
- private:
-  std::atomic<std::chrono::steady_clock::time_point> now_{Env::Default().MonotonicNow()};
-};
 
 class HMCCacheTest : public ::testing::Test {
  protected:

@@ -29,6 +29,10 @@ class FakeEnv final : public Env {
   std::chrono::steady_clock::time_point MonotonicNow() const override {
     return Env::Default().MonotonicNow();
   }
+  bool SleepUntil(std::chrono::steady_clock::time_point deadline,
+                  const std::stop_token& stop) const override {
+    return Env::Default().SleepUntil(deadline, stop);
+  }
 
  private:
   std::map<std::string, std::string> variables_;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -60,8 +62,9 @@ void Workspace::WriteFile(const std::string& name, const std::string& content) c
   (void)dir_.Write(name, content);
 }
 
-CommandOutcome Workspace::Run(const std::vector<std::string>& args,
-                              const std::map<std::string, std::string>& extra_env) const {
+std::unique_ptr<tfclient::ChildProcess> Workspace::Start(
+    const std::vector<std::string>& args, const std::map<std::string, std::string>& extra_env,
+    CommandOutcome& outcome) const {
   std::vector<std::string> argv = {"-chdir=" + dir_.path().string()};
   std::string shown = "terraform";
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -86,24 +89,53 @@ CommandOutcome Workspace::Run(const std::vector<std::string>& args,
   std::vector<std::string> environment;
   for (const auto& [name, value] : env) environment.push_back(name + "=" + value);
 
-  CommandOutcome outcome;
   outcome.command = shown;
   auto child = tfclient::ChildProcess::Spawn(terraform_, argv, environment);
   if (!child) {
     outcome.err = "could not start terraform: " + child.error().message();
-    return outcome;
+    return nullptr;
   }
+  return std::move(*child);
+}
+
+void Workspace::Finish(tfclient::ChildProcess& child, CommandOutcome& outcome) {
   const auto status =
-      (*child)->WaitForExit(std::chrono::duration_cast<std::chrono::milliseconds>(kCommandTimeout));
+      child.WaitForExit(std::chrono::duration_cast<std::chrono::milliseconds>(kCommandTimeout));
   if (!status) {
-    (void)(*child)->Kill();
-    outcome.err = "terraform did not finish in time\n" + (*child)->Stderr();
-    outcome.out = (*child)->Stdout();
-    return outcome;
+    (void)child.Kill();
+    outcome.err = "terraform did not finish in time\n" + child.Stderr();
+    outcome.out = child.Stdout();
+    return;
   }
   outcome.exit_code = *status;
-  outcome.out = (*child)->Stdout();
-  outcome.err = (*child)->Stderr();
+  outcome.out = child.Stdout();
+  outcome.err = child.Stderr();
+}
+
+CommandOutcome Workspace::Run(const std::vector<std::string>& args,
+                              const std::map<std::string, std::string>& extra_env) const {
+  CommandOutcome outcome;
+  const auto child = Start(args, extra_env, outcome);
+  if (child) Finish(*child, outcome);
+  return outcome;
+}
+
+CommandOutcome Workspace::RunInterrupted(const std::vector<std::string>& args,
+                                         const std::map<std::string, std::string>& extra_env,
+                                         const std::function<bool()>& interrupt_when,
+                                         std::chrono::milliseconds& exit_after_interrupt) const {
+  CommandOutcome outcome;
+  const auto child = Start(args, extra_env, outcome);
+  if (!child) return outcome;
+  const auto give_up = std::chrono::steady_clock::now() + kCommandTimeout;
+  while (!interrupt_when() && std::chrono::steady_clock::now() < give_up) {
+    if (child->WaitForExit(std::chrono::milliseconds(50))) break;  // ended on its own
+  }
+  const auto interrupted = std::chrono::steady_clock::now();
+  child->Signal(SIGINT);
+  Finish(*child, outcome);
+  exit_after_interrupt = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - interrupted);
   return outcome;
 }
 

@@ -6,12 +6,15 @@
 // runs and nothing is downloaded.
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
+#include "tfclient/child_process.h"
 
 namespace vantrel::tftest {
 
@@ -44,7 +47,23 @@ class Workspace {
   [[nodiscard]] CommandOutcome Run(const std::vector<std::string>& args,
                                    const std::map<std::string, std::string>& extra_env) const;
 
+  // As Run, but presses Ctrl-C (SIGINT to Terraform) as soon as `interrupt_when` holds,
+  // which is asked every 50 ms. `exit_after_interrupt` receives how long Terraform took
+  // from the interrupt to its exit.
+  [[nodiscard]] CommandOutcome RunInterrupted(
+      const std::vector<std::string>& args, const std::map<std::string, std::string>& extra_env,
+      const std::function<bool()>& interrupt_when,
+      std::chrono::milliseconds& exit_after_interrupt) const;
+
  private:
+  // Terraform started on `args` with the fixed environment plus `extra_env`; `outcome`
+  // gets the command's text, and its error when it could not start.
+  [[nodiscard]] std::unique_ptr<tfclient::ChildProcess> Start(
+      const std::vector<std::string>& args, const std::map<std::string, std::string>& extra_env,
+      CommandOutcome& outcome) const;
+  // Waits for `child` within kCommandTimeout and fills `outcome`.
+  static void Finish(tfclient::ChildProcess& child, CommandOutcome& outcome);
+
   std::string terraform_;
   vantrel::testing::TempDir dir_;
   vantrel::testing::TempDir home_;  // HOME and the CLI configuration live outside the config

@@ -44,9 +44,12 @@ void TerraformTest::TearDown() {
   if (server_) server_->Stop();
 }
 
-void TerraformTest::StartConsole(const std::string& world_json) {
+void TerraformTest::StartConsole(const std::string& world_json,
+                                 std::chrono::milliseconds state_change) {
   auto options = vantrel::testing::SimOptions(kPassword);
   options.world_json = world_json;
+  options.activation_duration = state_change;
+  options.shutdown_duration = state_change;
   server_ = vantrel::testing::StartSim(std::move(options));
   ASSERT_NE(server_, nullptr);
   (void)console_files_.Write("known_hosts", server_->KnownHostsLine() + "\n");
@@ -82,6 +85,14 @@ CommandOutcome TerraformTest::Terraform(const std::vector<std::string>& args) co
   // Written before every command: the console may have been restarted on another port.
   workspace_->WriteFile("provider.tf", ProviderBlock());
   return workspace_->Run(args, {{"HMC_PASSWORD", kPassword}});
+}
+
+CommandOutcome TerraformTest::TerraformInterrupted(
+    const std::vector<std::string>& args, const std::function<bool()>& interrupt_when,
+    std::chrono::milliseconds& exit_after_interrupt) const {
+  workspace_->WriteFile("provider.tf", ProviderBlock());
+  return workspace_->RunInterrupted(args, {{"HMC_PASSWORD", kPassword}}, interrupt_when,
+                                    exit_after_interrupt);
 }
 
 nlohmann::json TerraformTest::ShowJson(const std::vector<std::string>& args) const {

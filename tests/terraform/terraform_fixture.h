@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +40,10 @@ class TerraformTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the console serving `world_json`; a test that cannot start one fails.
-  void StartConsole(const std::string& world_json);
+  // Starts the console serving `world_json`; a test that cannot start one fails. Partitions
+  // take `state_change` to start and to shut down.
+  void StartConsole(const std::string& world_json,
+                    std::chrono::milliseconds state_change = std::chrono::milliseconds(500));
   // Replaces the running console by one serving `world_json`, as if the console had been
   // changed by someone else between two Terraform commands.
   void RestartConsole(const std::string& world_json);
@@ -50,6 +54,11 @@ class TerraformTest : public ::testing::Test {
 
   // Runs `terraform <args...>` against the running console (its password in HMC_PASSWORD).
   [[nodiscard]] CommandOutcome Terraform(const std::vector<std::string>& args) const;
+  // The same, pressing Ctrl-C once `interrupt_when` holds; `exit_after_interrupt` receives
+  // how long Terraform then took to exit.
+  [[nodiscard]] CommandOutcome TerraformInterrupted(
+      const std::vector<std::string>& args, const std::function<bool()>& interrupt_when,
+      std::chrono::milliseconds& exit_after_interrupt) const;
 
   // `terraform show -json` of the state; a null value (and a failure) when it cannot be read.
   [[nodiscard]] nlohmann::json State() const;

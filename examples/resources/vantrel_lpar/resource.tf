@@ -2,6 +2,13 @@
 # by both Virtual I/O Servers: a virtual SCSI adapter on each, and a virtual Fibre Channel
 # adapter mapped to a physical port of vios1. The server adapters are added to the VIOS,
 # their profiles saved and the Fibre Channel adapter mapped as part of the create.
+#
+# Changed later, `name`, `auto_start` and the memory (`desired_mem` or `mem`, `min_mem`,
+# `max_mem`) are updated in place: a rename, and the memory of the profile and, while the
+# partition runs, of the partition itself by dynamic reconfiguration. Other attributes
+# cannot change in place; the plan then fails and names them. Destroying powers a running
+# partition off first (unless `shutdown_on_destroy = false`), deletes it, and removes the
+# server adapters its storage adapters had on the Virtual I/O Servers.
 resource "vantrel_lpar" "app" {
   system_name = "Server-9009-22A-SN78C3200"
   name        = "app-01"

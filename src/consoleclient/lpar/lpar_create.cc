@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/go_format.h"
+#include "consoleclient/lpar/attribute_value.h"
 #include "consoleclient/readers/quote.h"
 
 namespace vantrel::console {
@@ -16,10 +17,8 @@ namespace {
 // The attributes of the `-i` list in the order they are added, and the first text value
 // that the list could not carry.
 //
-// The console splits the list at every comma that stands outside its own double quotes, so
-// a comma or a double quote in a value would change what the console reads rather than
-// being read as part of the value. Such a value is refused rather than sent. The reasons
-// must not contain "not found": callers take those words to mean a missing object.
+// Values that the console would read as separators or quoting are refused rather than sent
+// (attribute_value.h).
 class AttributeList {
  public:
   // `attribute` exactly as given.
@@ -64,15 +63,8 @@ class AttributeList {
   // Whether `value` can stand in the list; records the first refusal otherwise.
   bool Accepts(std::string_view name, std::string_view value, bool commas_allowed) {
     if (refusal_) return false;
-    if (!commas_allowed && value.find(',') != std::string_view::npos) {
-      refusal_ = Error::New(fmt::format(
-          "{} holds a comma, which the console reads as a separator between attributes", name));
-      return false;
-    }
-    if (value.find('"') != std::string_view::npos) {
-      refusal_ = Error::New(fmt::format(
-          "{} holds a double quote, which the console reads as quoting in the attribute list",
-          name));
+    if (Status checked = checkAttributeListValue(name, value, commas_allowed); !checked) {
+      refusal_ = checked.error();
       return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "resource/lpar/lpar_resource.h"
 
+#include "resource/common/configured_data.h"
 #include "resource/lpar/lpar_schema.h"
 
 namespace vantrel::resource {
@@ -16,13 +17,7 @@ void lparResource::Configure(const tf::ProviderData& data, tf::Diagnostics& diag
 }
 
 const provider::Data* lparResource::ConfiguredData(tf::Diagnostics& diagnostics) const {
-  if (data_ != nullptr) return data_.get();
-  diagnostics.AddError(
-      "Provider Not Configured",
-      "The resource was used before the vantrel provider was configured, so there is no "
-      "connection to the HMC. Configure the provider (host, username, and password or "
-      "private_key) first.");
-  return nullptr;
+  return configuredData(data_.get(), diagnostics);
 }
 
 std::unique_ptr<tf::Resource> NewLPARResource() { return std::make_unique<lparResource>(); }

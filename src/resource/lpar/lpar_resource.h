@@ -14,7 +14,9 @@
 
 namespace vantrel::resource {
 
-class lparResource : public tf::Resource, public tf::ResourceWithImportState {
+class lparResource : public tf::Resource,
+                     public tf::ResourceWithImportState,
+                     public tf::ResourceWithModifyPlan {
  public:
   // "<provider type name>_lpar".
   [[nodiscard]] std::string TypeName(std::string_view provider_type_name) const override;
@@ -29,6 +31,8 @@ class lparResource : public tf::Resource, public tf::ResourceWithImportState {
   void Delete(const tf::DeleteRequest& request, tf::DeleteResponse& response) override;
   void ImportState(const tf::ImportStateRequest& request,
                    tf::ImportStateResponse& response) override;
+  // Plans the identifier a rename will give the partition.
+  void ModifyPlan(const tf::ModifyPlanRequest& request, tf::ModifyPlanResponse& response) override;
 
  private:
   // The provider's Data; nullptr with an error diagnostic before the provider is configured.

@@ -1,0 +1,30 @@
+// The last word of `vantrel_lpar` on a plan. The identifier holds the partition's name, and
+// the schema keeps the prior identifier while it is unknown; a plan that renames the
+// partition must promise the identifier the update will return, or Terraform would reject
+// the applied state as inconsistent with the plan.
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "resource/lpar/lpar_resource.h"
+
+namespace vantrel::resource {
+
+void lparResource::ModifyPlan(const tf::ModifyPlanRequest& request,
+                              tf::ModifyPlanResponse& response) {
+  if (request.plan.IsNull() || request.prior_state.IsNull()) return;
+  const tf::Value& name = request.plan.Attribute("name");
+  const tf::Value& system = request.plan.Attribute("system_name");
+  if (name == request.prior_state.Attribute("name")) return;
+  tf::Value::NamedValues attributes = response.plan.Entries();
+  if (name.IsKnown() && system.IsKnown()) {
+    attributes.insert_or_assign(
+        "id", tf::Value::String(fmt::format("{}/{}", system.AsString(), name.AsString())));
+  } else {
+    attributes.insert_or_assign("id", tf::Value::Unknown(tf::Type::String()));
+  }
+  response.plan = tf::Value::Object(std::move(attributes));
+}
+
+}  // namespace vantrel::resource
