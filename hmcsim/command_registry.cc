@@ -6,13 +6,24 @@ namespace vantrel::hmcsim {
 
 void CommandRegistry::Add(std::string name, CommandHandler handler,
                           ChangedPartitionReader changes) {
+  commands_.insert_or_assign(
+      std::move(name),
+      Entry{.run = std::move(handler), .changes = std::move(changes), .console = true});
+}
+
+void CommandRegistry::AddShellCommand(std::string name, CommandHandler handler) {
   commands_.insert_or_assign(std::move(name),
-                             Entry{.run = std::move(handler), .changes = std::move(changes)});
+                             Entry{.run = std::move(handler), .changes = {}, .console = false});
 }
 
 const CommandHandler* CommandRegistry::Find(std::string_view name) const {
   const auto found = commands_.find(name);
   return found == commands_.end() ? nullptr : &found->second.run;
+}
+
+bool CommandRegistry::IsConsoleCommand(std::string_view name) const {
+  const auto found = commands_.find(name);
+  return found != commands_.end() && found->second.console;
 }
 
 std::optional<NamedPartition> CommandRegistry::ChangedPartition(

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hmcsim/language.h"
 #include "hmcsim/shell_run.h"
 #include "hmcsim/world.h"
 
@@ -20,6 +21,9 @@ namespace vantrel::hmcsim {
 struct CommandContext {
   const shell::Invocation& invocation;
   World& world;
+  // The language of the values the command prints that the console translates; its messages
+  // are translated on the way out (see translations.h).
+  Language language = Language::kEnglish;
 };
 
 // A command: reads its arguments and the world, answers with output and exit status.
@@ -34,11 +38,17 @@ using ChangedPartitionReader =
 // Command names to handlers; filled once when a console is made, read-only afterwards.
 class CommandRegistry {
  public:
-  // Adds or replaces the handler for `name`; `changes` tells which partition a line of the
-  // command reconfigures (none when absent).
+  // Adds or replaces the handler for a command of the console (lssyscfg, chhwres ...), whose
+  // messages reach the session in its language; `changes` tells which partition a line of
+  // the command reconfigures (none when absent).
   void Add(std::string name, CommandHandler handler, ChangedPartitionReader changes = {});
+  // Adds or replaces the handler for a command of the login shell (a bash builtin, a GNU
+  // tool), which answers in its own words whatever the session's language.
+  void AddShellCommand(std::string name, CommandHandler handler);
   // The handler for `name`, or null when the console has no such command.
   [[nodiscard]] const CommandHandler* Find(std::string_view name) const;
+  // Whether `name` is a command of the console rather than of the shell.
+  [[nodiscard]] bool IsConsoleCommand(std::string_view name) const;
   // The partition the command line `argv` would reconfigure, if any.
   [[nodiscard]] std::optional<NamedPartition> ChangedPartition(
       const std::vector<std::string>& argv) const;
@@ -47,6 +57,7 @@ class CommandRegistry {
   struct Entry {
     CommandHandler run;
     ChangedPartitionReader changes;
+    bool console = true;
   };
   std::map<std::string, Entry, std::less<>> commands_;
 };

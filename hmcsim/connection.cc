@@ -236,8 +236,8 @@ void Connection::StartCommand(Channel& channel, std::string line) {
   // The partitions the line reconfigures are busy from its arrival, through its latency, until
   // its answer is ready, as on a console where the operation takes that long. Marked before
   // the line is logged, so that a test which sees it logged knows the mark is taken.
-  auto marked = shared_.console.MarkBusy(line);
-  for (std::vector<std::string>& words : shared_.console.Preview(line)) {
+  auto marked = shared_.console.MarkBusy(line, channel.environment);
+  for (std::vector<std::string>& words : shared_.console.Preview(line, channel.environment)) {
     shared_.log.Add({.line = line, .words = std::move(words)});
   }
   LinePlan plan = shared_.knobs.PlanFor(line);
@@ -251,6 +251,7 @@ void Connection::StartCommand(Channel& channel, std::string line) {
     return;
   }
   workers_.emplace(id, std::jthread([this, id, line = std::move(line), plan = std::move(plan),
+                                     environment = channel.environment,
                                      mark = std::move(*marked)](
                                         const std::stop_token& stop) mutable {
     std::optional<shell::Outcome> answer;
@@ -258,14 +259,15 @@ void Connection::StartCommand(Channel& channel, std::string line) {
       // Released before the answer goes out: a client that has it may change the partition
       // again at once.
       const BusyMark held = std::move(mark);
-      answer = Answer(line, plan, held, stop);
+      answer = Answer(line, environment, plan, held, stop);
     }
     if (answer) PostResult(id, std::move(*answer));
   }));
 }
 
-std::optional<shell::Outcome> Connection::Answer(const std::string& line, const LinePlan& plan,
-                                                 const BusyMark& held,
+std::optional<shell::Outcome> Connection::Answer(const std::string& line,
+                                                 const shell::Environment& environment,
+                                                 const LinePlan& plan, const BusyMark& held,
                                                  const std::stop_token& stop) const {
   if (plan.latency.count() > 0 && !SleepFor(plan.latency, stop)) return std::nullopt;
   if (plan.hang) {
@@ -277,7 +279,7 @@ std::optional<shell::Outcome> Connection::Answer(const std::string& line, const 
                           .err = plan.failure->stderr_text,
                           .status = plan.failure->exit_status};
   }
-  return shared_.console.Execute(line, held);
+  return shared_.console.Execute(line, held, environment);
 }
 
 int Connection::OnPassword(ssh_session, const char* user, const char* password,
@@ -368,8 +370,24 @@ int Connection::OnExec(ssh_session, ssh_channel, const char* command, void* user
   return SSH_OK;
 }
 
-int Connection::OnEnv(ssh_session, ssh_channel, const char*, const char*, void*) {
-  return SSH_OK;  // accepted and ignored, like a LANG the console does not act on
+int Connection::OnEnv(ssh_session, ssh_channel, const char* name, const char* value,
+                      void* userdata) {
+  auto* channel = static_cast<Channel*>(userdata);
+  // An sshd whose AcceptEnv does not list the name refuses it; the channel goes on as before
+  // and its command runs in the console's own locale.
+  if (!channel->owner->shared_.options.accept_env_requests || name == nullptr ||
+      value == nullptr || channel->exec_started) {
+    return 1;  // libssh's "denied" for this request
+  }
+  shell::Environment& environment = channel->environment;
+  const auto same = std::ranges::find(environment, std::string_view(name),
+                                      &shell::Environment::value_type::first);
+  if (same != environment.end()) {
+    same->second = value;
+  } else {
+    environment.emplace_back(name, value);
+  }
+  return SSH_OK;
 }
 
 int Connection::OnSubsystem(ssh_session, ssh_channel, const char*, void*) { return SSH_ERROR; }

@@ -83,6 +83,8 @@ class Connection {
     int id = 0;
     ssh_channel handle = nullptr;  // owned by the session
     ssh_channel_callbacks_struct callbacks{};
+    // The environment requests accepted before the exec, each name once.
+    shell::Environment environment;
     bool exec_started = false;
     bool remote_closed = false;
     bool closed_locally = false;
@@ -107,6 +109,7 @@ class Connection {
   // What a started line answers after the knobs' delays, with its partitions held busy;
   // nothing when it never answers (a hanging line, or the channel went away).
   [[nodiscard]] std::optional<shell::Outcome> Answer(const std::string& line,
+                                                     const shell::Environment& environment,
                                                      const LinePlan& plan, const BusyMark& held,
                                                      const std::stop_token& stop) const;
   void PostResult(int channel_id, shell::Outcome outcome);
@@ -122,7 +125,8 @@ class Connection {
   static int OnPty(ssh_session, ssh_channel, const char*, int, int, int, int, void*);
   static int OnShell(ssh_session, ssh_channel, void*);
   static int OnExec(ssh_session, ssh_channel, const char* command, void* userdata);
-  static int OnEnv(ssh_session, ssh_channel, const char*, const char*, void*);
+  static int OnEnv(ssh_session, ssh_channel, const char* name, const char* value,
+                   void* userdata);
   static int OnSubsystem(ssh_session, ssh_channel, const char*, void*);
 
   const ConnectionShared& shared_;

@@ -6,6 +6,7 @@
 
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/console_files.h"
+#include "hmcsim/translations.h"
 
 namespace vantrel::hmcsim {
 namespace {
@@ -29,22 +30,31 @@ class PreviewHost final : public shell::ShellHost {
 
 }  // namespace
 
-Console::Console(World& world, std::string user)
-    : world_(world), user_(std::move(user)), registry_(commands::StandardCommands()) {}
+Console::Console(World& world, std::string user, Language language)
+    : world_(world),
+      user_(std::move(user)),
+      language_(language),
+      registry_(commands::StandardCommands()) {}
 
-shell::Variables Console::LoginVariables() const {
-  return shell::Variables::ForLogin(user_, world_.Console().hostname);
+shell::Variables Console::LoginVariables(const shell::Environment& session) const {
+  shell::Variables variables = shell::Variables::ForLogin(user_, world_.Console().hostname);
+  // The restricted shell sets these itself once the session's environment is in place.
+  for (const auto& [name, value] : session) {
+    if (!shell::Variables::IsReadOnly(name)) variables.Export(name, value);
+  }
+  return variables;
 }
 
-shell::Outcome Console::Execute(std::string_view line) const {
-  const auto mark = MarkBusy(line);
+shell::Outcome Console::Execute(std::string_view line, const shell::Environment& session) const {
+  const auto mark = MarkBusy(line, session);
   if (!mark) return mark.error();
-  return Execute(line, *mark);
+  return Execute(line, *mark, session);
 }
 
-std::expected<BusyMark, shell::Outcome> Console::MarkBusy(std::string_view line) const {
+std::expected<BusyMark, shell::Outcome> Console::MarkBusy(std::string_view line,
+                                                          const shell::Environment& session) const {
   std::vector<NamedPartition> changed;
-  for (const std::vector<std::string>& words : Preview(line)) {
+  for (const std::vector<std::string>& words : Preview(line, session)) {
     if (auto partition = registry_.ChangedPartition(words)) {
       changed.push_back(std::move(*partition));
     }
@@ -62,14 +72,16 @@ std::expected<BusyMark, shell::Outcome> Console::MarkBusy(std::string_view line)
   return std::move(*mark);
 }
 
-shell::Outcome Console::Execute(std::string_view line, const BusyMark& /*held*/) const {
-  shell::Variables variables = LoginVariables();
+shell::Outcome Console::Execute(std::string_view line, const BusyMark& /*held*/,
+                                const shell::Environment& session) const {
+  shell::Variables variables = LoginVariables(session);
   return shell::RunLine(line, variables, *this);
 }
 
-std::vector<std::vector<std::string>> Console::Preview(std::string_view line) const {
+std::vector<std::vector<std::string>> Console::Preview(std::string_view line,
+                                                       const shell::Environment& session) const {
   std::vector<std::vector<std::string>> commands;
-  shell::Variables variables = LoginVariables();
+  shell::Variables variables = LoginVariables(session);
   const PreviewHost host(*this);
   (void)shell::RunLine(line, variables, host,
                        [&](const std::vector<std::string>& words) { commands.push_back(words); });
@@ -79,9 +91,16 @@ std::vector<std::vector<std::string>> Console::Preview(std::string_view line) co
 bool Console::HasCommand(std::string_view name) const { return registry_.Find(name) != nullptr; }
 
 shell::Outcome Console::RunCommand(const shell::Invocation& invocation) const {
-  const CommandHandler* handler = registry_.Find(invocation.argv.front());
+  const std::string& name = invocation.argv.front();
+  const CommandHandler* handler = registry_.Find(name);
   if (handler == nullptr) return {.out = "", .err = "", .status = 127};
-  return (*handler)({.invocation = invocation, .world = world_});
+  const Language language = CommandLanguage(language_, invocation.environment);
+  shell::Outcome outcome =
+      (*handler)({.invocation = invocation, .world = world_, .language = language});
+  if (!registry_.IsConsoleCommand(name)) return outcome;
+  outcome.out = LocalizedMessages(outcome.out, language);
+  outcome.err = LocalizedMessages(outcome.err, language);
+  return outcome;
 }
 
 std::optional<std::string> Console::ReadFile(std::string_view path) const {

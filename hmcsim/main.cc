@@ -20,7 +20,8 @@ using vantrel::hmcsim::ServerOptions;
 constexpr std::string_view kUsage =
     "usage: vantrel-hmcsim --listen HOST:PORT --world FILE --user NAME\n"
     "                      [--password-file FILE] [--authorized-keys FILE] [--host-key FILE]\n"
-    "                      [--activation-ms N] [--shutdown-ms N]\n";
+    "                      [--activation-ms N] [--shutdown-ms N] [--locale en|pl]\n"
+    "                      [--refuse-env]\n";
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
   std::optional<std::string> keys_file;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
+    if (flag == "--refuse-env") {
+      options.accept_env_requests = false;
+      continue;
+    }
     if (i + 1 >= argc) return UsageError(std::string(flag) + " needs a value");
     const std::string value = argv[++i];
     if (flag == "--listen") {
@@ -101,6 +106,9 @@ int main(int argc, char** argv) {
       if (!duration) return UsageError(std::string(flag) + " wants a number of milliseconds");
       (flag == "--activation-ms" ? options.activation_duration : options.shutdown_duration) =
           *duration;
+    } else if (flag == "--locale") {
+      if (value != "en" && value != "pl") return UsageError("--locale wants en or pl");
+      options.locale = value;
     } else {
       return UsageError("unknown option " + std::string(flag));
     }

@@ -78,6 +78,11 @@ TEST(ProgramArgumentsTest, BadArgumentsGiveUsageAndStatus2) {
        "--activation-ms", "soon"},
       {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u",
        "--shutdown-ms", "-1"},
+      {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u", "--locale",
+       "de"},
+      {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u", "--locale"},
+      {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u", "--refuse-env",
+       "yes"},
   };
   for (const std::vector<std::string>& args : cases) {
     std::vector<std::string> argv = {HMCSIM_PROGRAM};
@@ -121,6 +126,32 @@ TEST(ProgramArgumentsTest, PartitionsTakeTheDurationsTheOptionsGive) {
     EXPECT_EQ(result->exit_status, 0) << change << "\n" << result->out << result->err;
     EXPECT_EQ(state(), change.starts_with("-o on") ? "Running\n" : "Shutting Down\n") << change;
   }
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(10s), std::optional<int>(0));
+}
+
+TEST(ProgramArgumentsTest, AnswersInPolishAndRefusesEnvironmentRequests) {
+  const TempDir directory;
+  const std::string password_file = directory.path() + "/password";
+  WriteFile(password_file, "s3cret\n");
+  std::optional<RunningProcess> program = RunningProcess::Spawn(
+      {HMCSIM_PROGRAM, "--refuse-env", "--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD,
+       "--user", "hscroot", "--password-file", password_file, "--locale", "pl"});
+  ASSERT_TRUE(program);
+  const std::optional<std::string> line = program->ReadLine(10s);
+  ASSERT_TRUE(line) << "no listening line; stderr: " << program->ReadAllStderr();
+  const int port = std::stoi(line->substr(line->rfind(':') + 1));
+  auto client = testing::TestClient::Connect("127.0.0.1", port);
+  ASSERT_TRUE(client.has_value()) << client.error();
+  ASSERT_TRUE(client->LoginWithPassword("hscroot", "s3cret"));
+  testing::ChannelHandle channel = client->OpenChannel();
+  ASSERT_TRUE(channel);
+  EXPECT_NE(ssh_channel_request_env(channel.get(), "LANG", "en_US.UTF-8"), SSH_OK);
+  ASSERT_TRUE(testing::TestClient::StartExec(channel.get(), "lssyscfg -r sys -m nosuch"));
+  auto result = testing::TestClient::Finish(channel.get());
+  ASSERT_TRUE(result.has_value()) << result.error();
+  EXPECT_EQ(result->out, "HSCL8012 Nie znaleziono systemu zarządzanego nosuch.\n");
+  EXPECT_EQ(result->exit_status, 1);
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(10s), std::optional<int>(0));
 }

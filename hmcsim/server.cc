@@ -21,6 +21,7 @@
 #include "hmcsim/console.h"
 #include "hmcsim/host_key.h"
 #include "hmcsim/knobs.h"
+#include "hmcsim/language.h"
 #include "hmcsim/listen_socket.h"
 #include "hmcsim/ssh_handles.h"
 #include "hmcsim/wake_fd.h"
@@ -31,12 +32,12 @@ namespace {
 
 class ConsoleServer final : public Server {
  public:
-  ConsoleServer(ServerOptions options, WorldData world, HostKey host_key, ListenSocket listener,
-                BindHandle bind, WakeFd stop_wake)
+  ConsoleServer(ServerOptions options, Language language, WorldData world, HostKey host_key,
+                ListenSocket listener, BindHandle bind, WakeFd stop_wake)
       : options_(std::move(options)),
         world_(std::move(world), StateDurations{.activation = options_.activation_duration,
                                                 .shutdown = options_.shutdown_duration}),
-        console_(world_, options_.user),
+        console_(world_, options_.user, language),
         public_key_(std::move(host_key.public_line)),
         listener_(std::move(listener)),
         bind_(std::move(bind)),
@@ -186,6 +187,8 @@ std::expected<std::unique_ptr<Server>, std::string> Server::Start(ServerOptions 
   if (options.activation_duration.count() < 0 || options.shutdown_duration.count() < 0) {
     return std::unexpected("partition state durations must not be negative");
   }
+  const auto language = ConsoleLanguage(options.locale);
+  if (!language) return std::unexpected(language.error());
   auto world = ParseWorld(options.world_json);
   if (!world) return std::unexpected(world.error());
   auto host_key = LoadOrCreateHostKey(options.host_key_file);
@@ -206,7 +209,7 @@ std::expected<std::unique_ptr<Server>, std::string> Server::Start(ServerOptions 
   }
   (void)host_key->key.release();  // the bind owns the key now
 
-  auto server = std::make_unique<ConsoleServer>(std::move(options), std::move(*world),
+  auto server = std::make_unique<ConsoleServer>(std::move(options), *language, std::move(*world),
                                                 std::move(*host_key), std::move(*listener),
                                                 std::move(bind), std::move(*stop_wake));
   server->StartAccepting();

@@ -36,6 +36,14 @@ struct ServerOptions {
   // keeps the partition in its passing state, as a console whose partition never finishes.
   std::chrono::milliseconds activation_duration{3000};
   std::chrono::milliseconds shutdown_duration{3000};
+  // The console's language: empty (or "en") for English, "pl" for Polish. A command whose
+  // environment names an English locale (LC_ALL, else LANG: C, POSIX, en_US ...), from the
+  // channel's environment requests or from NAME=value before it on the line, answers in
+  // English all the same.
+  std::string locale;
+  // Whether a channel's environment requests (OpenSSH's SendEnv) are accepted, as by an sshd
+  // whose AcceptEnv lists their names. A refused request leaves the channel usable.
+  bool accept_env_requests = true;
 };
 
 // One simple command as it reached the console: the whole exec line and the words the

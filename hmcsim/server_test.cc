@@ -485,10 +485,13 @@ TEST(ServerStartTest, ReportsWhatStopsItFromStarting) {
   bad_key.host_key_file = HMCSIM_EXAMPLE_WORLD;  // exists, but is no key
   ServerOptions bad_duration = base;
   bad_duration.shutdown_duration = std::chrono::milliseconds(-1);
+  ServerOptions bad_locale = base;
+  bad_locale.locale = "de";
   for (const Case& c : {Case{"no user", no_user, "user"}, Case{"bad world", bad_world, "world"},
                         Case{"bad host", bad_host, "not-an-address"},
                         Case{"bad key", bad_key, "private key"},
-                        Case{"bad duration", bad_duration, "durations"}}) {
+                        Case{"bad duration", bad_duration, "durations"},
+                        Case{"bad locale", bad_locale, "locale de"}}) {
     auto server = Server::Start(c.options);
     ASSERT_FALSE(server.has_value()) << c.what;
     EXPECT_NE(server.error().find(c.reason), std::string::npos) << c.what << ": " << server.error();

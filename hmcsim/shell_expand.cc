@@ -57,15 +57,26 @@ std::expected<std::string, std::string> PartValue(const WordPart& part,
 Variables Variables::ForLogin(std::string_view user, std::string_view hostname) {
   Variables variables;
   const std::string home = fmt::format("/home/{}", user);
-  variables.Set("HOME", home);
-  variables.Set("PWD", home);
-  variables.Set("USER", std::string(user));
-  variables.Set("LOGNAME", std::string(user));
-  variables.Set("HOSTNAME", std::string(hostname));
-  variables.Set("SHELL", std::string(kShellName));
-  variables.Set("PATH", "/hmcrbin:/usr/hmcrbin");
+  variables.Export("HOME", home);
+  variables.Export("PWD", home);
+  variables.Export("USER", std::string(user));
+  variables.Export("LOGNAME", std::string(user));
+  variables.Export("HOSTNAME", std::string(hostname));
+  variables.Export("SHELL", std::string(kShellName));
+  variables.Export("PATH", "/hmcrbin:/usr/hmcrbin");
   variables.Set("IFS", " \t\n");
   return variables;
+}
+
+void Variables::Export(const std::string& name, std::string value) {
+  Set(name, std::move(value));
+  exported_.insert(name);
+}
+
+Environment Variables::Exported() const {
+  Environment environment;
+  for (const std::string& name : exported_) environment.emplace_back(name, values_.at(name));
+  return environment;
 }
 
 std::optional<std::string> Variables::Get(const std::string& name) const {

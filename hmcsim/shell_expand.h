@@ -8,6 +8,7 @@
 #include <expected>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,14 +18,24 @@
 
 namespace vantrel::hmcsim::shell {
 
+// Variables that commands get from the shell, by name, each name once.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // The shell variables of one login: a few set at login, more by assignments on the line.
+// Those of the environment (the login's own and what the session passed) are also the
+// environment of every command the shell runs.
 class Variables {
  public:
   // The login environment of `user` on the console.
   [[nodiscard]] static Variables ForLogin(std::string_view user, std::string_view hostname);
 
-  // Sets a shell variable (NAME=value on the line).
+  // Sets a shell variable (NAME=value on the line); a variable of the environment stays in
+  // it with its new value, as in bash.
   void Set(const std::string& name, std::string value) { values_[name] = std::move(value); }
+  // Sets a variable of the environment.
+  void Export(const std::string& name, std::string value);
+  // The environment the shell hands its commands, by name.
+  [[nodiscard]] Environment Exported() const;
   // The variable's value; nothing when it is unset.
   [[nodiscard]] std::optional<std::string> Get(const std::string& name) const;
   // The restricted shell forbids changing these.
@@ -35,6 +46,7 @@ class Variables {
 
  private:
   std::map<std::string, std::string> values_;
+  std::set<std::string> exported_;
 };
 
 // A NAME=value word split into its name and the word that gives its value.

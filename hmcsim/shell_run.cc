@@ -12,6 +12,22 @@ Outcome Failure(std::string message, int status) {
   return {.out = "", .err = std::move(message), .status = status};
 }
 
+// What a command gets as its environment: the shell's exported variables, overridden or
+// extended by the assignments written before it.
+Environment CommandEnvironment(const Variables& variables,
+                               std::vector<std::pair<std::string, std::string>> assignments) {
+  Environment environment = variables.Exported();
+  for (auto& [name, value] : assignments) {
+    const auto found = std::ranges::find(environment, name, &Environment::value_type::first);
+    if (found != environment.end()) {
+      found->second = std::move(value);
+    } else {
+      environment.emplace_back(name, std::move(value));
+    }
+  }
+  return environment;
+}
+
 bool IsDescriptor(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, [](char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -131,15 +147,15 @@ class Runner {
       return {};
     }
 
-    Outcome outcome = RunNamed(*std::move(argv), std::move(assignments),
-                               streams->input ? std::string_view(*streams->input) : input);
+    Outcome outcome =
+        RunNamed(*std::move(argv), CommandEnvironment(variables, std::move(assignments)),
+                 streams->input ? std::string_view(*streams->input) : input);
     streams->Apply(outcome);
     outcome.err.insert(0, readonly_errors);
     return {.outcome = std::move(outcome)};
   }
 
-  Outcome RunNamed(std::vector<std::string> argv,
-                   std::vector<std::pair<std::string, std::string>> environment,
+  Outcome RunNamed(std::vector<std::string> argv, Environment environment,
                    std::string_view input) const {
     const std::string& name = argv.front();
     if (name.find('/') != std::string::npos) {

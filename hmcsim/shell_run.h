@@ -25,8 +25,9 @@ struct Outcome {
 // One simple command as the shell hands it to the console.
 struct Invocation {
   std::vector<std::string> argv;  // argv[0] is the command name
-  // NAME=value words written before the command: its extra environment.
-  std::vector<std::pair<std::string, std::string>> environment;
+  // The environment the command runs with: the shell's, with the NAME=value words written
+  // before the command in place of the shell's values.
+  Environment environment;
   std::string_view input;  // standard input: the previous command's output in a pipeline
 };
 

@@ -38,9 +38,9 @@ inline constexpr const char* kFrozenWorldJson = R"json({
   "managed_systems": []
 })json";
 
-// The frozen console with two small systems: sys1 running, with a service partition, one
-// assigned and one free slot (a description with a comma) and two switches; sys2 powered
-// off, without slots.
+// The frozen console with two small systems: sys1 running, with two service processors, a
+// service partition, one assigned and one free slot (a description with a comma) and two
+// switches; sys2 powered off, with one service processor and without slots.
 inline constexpr const char* kSystemsWorldJson = R"json({
   "console": {
     "hostname": "hmc9",
@@ -53,8 +53,8 @@ inline constexpr const char* kSystemsWorldJson = R"json({
   },
   "managed_systems": [
     {"name": "sys1", "type_model": "9009-22A", "serial_num": "78C3200", "ipaddr": "10.1.2.21",
-     "service_lpar_id": 1, "service_lpar_name": "vios1", "sys_type": "fsp",
-     "rmc_ipaddr": "10.1.2.3", "capabilities": {"lpar_suspend_capable": 0},
+     "ipaddr_secondary": "10.1.2.121", "service_lpar_id": 1, "service_lpar_name": "vios1",
+     "capabilities": {"lpar_suspend_capable": 0},
      "processors": {"installed_units": 20, "configurable_units": 16, "available_units": 11.25},
      "memory": {"installed_mb": 262144, "firmware_mb": 8192, "available_mb": 131072},
      "virtual_io": {"mac_prefix": "0x8a5e12"},
@@ -66,7 +66,7 @@ inline constexpr const char* kSystemsWorldJson = R"json({
         "description": "Ethernet, 4-port"}
      ],
      "virtual_switches": [{"name": "ETHERNET0", "vlan_ids": [1, 100]},
-                          {"name": "VSW_BACKUP", "mode": "VEPA"}]},
+                          {"name": "VSW_BACKUP"}]},
     {"name": "sys2", "type_model": "9105-42A", "serial_num": "7812345", "ipaddr": "10.1.2.22",
      "state": "Power Off"}
   ]

@@ -145,10 +145,7 @@ IoSlot ReadSlot(const Json& in) {
 std::vector<VirtualSwitch> ReadVirtualSwitches(const Json& system) {
   std::vector<VirtualSwitch> switches;
   for (const Json& item : system.value("virtual_switches", Json::array())) {
-    const int next_id = switches.empty() ? 0 : switches.back().id + 1;
-    VirtualSwitch virtual_switch{.id = item.value("id", next_id),
-                                 .name = item.at("name").get<std::string>(),
-                                 .mode = item.value("mode", "VEB"),
+    VirtualSwitch virtual_switch{.name = item.at("name").get<std::string>(),
                                  .vlan_ids = item.value("vlan_ids", std::vector<int>{}),
                                  .is_default = false};
     virtual_switch.is_default = virtual_switch.name == "ETHERNET0";
@@ -157,11 +154,8 @@ std::vector<VirtualSwitch> ReadVirtualSwitches(const Json& system) {
   const bool has_default = std::ranges::any_of(
       switches, [](const VirtualSwitch& s) { return s.is_default; });
   if (!has_default) {
-    switches.insert(switches.begin(), VirtualSwitch{.id = 0,
-                                                    .name = "ETHERNET0",
-                                                    .mode = "VEB",
-                                                    .vlan_ids = {1},
-                                                    .is_default = true});
+    switches.insert(switches.begin(),
+                    VirtualSwitch{.name = "ETHERNET0", .vlan_ids = {1}, .is_default = true});
   }
   return switches;
 }
@@ -172,6 +166,8 @@ std::expected<ManagedSystem, std::string> ReadManagedSystem(const Json& in) {
   system.type_model = in.at("type_model").get<std::string>();
   system.serial_num = in.at("serial_num").get<std::string>();
   system.ipaddr = in.value("ipaddr", "");
+  // Older world files call it secondary_ipaddr.
+  system.ipaddr_secondary = in.value("ipaddr_secondary", in.value("secondary_ipaddr", ""));
   system.state = in.value("state", system.state);
   system.detailed_state = in.value("detailed_state", system.detailed_state);
   system.power_off_policy = in.value("power_off_policy", system.power_off_policy);
@@ -189,9 +185,6 @@ std::expected<ManagedSystem, std::string> ReadManagedSystem(const Json& in) {
     }
     known->second = value.is_string() ? value.get<std::string>() : std::to_string(value.get<int>());
   }
-  system.sys_type = in.value("sys_type", "");
-  system.secondary_ipaddr = in.value("secondary_ipaddr", "");
-  system.rmc_ipaddr = in.value("rmc_ipaddr", "");
   system.processors = ReadProcessors(in.value("processors", Json::object()));
   system.memory = ReadMemory(in.value("memory", Json::object()));
   const Json virtual_io = in.value("virtual_io", Json::object());

@@ -119,9 +119,7 @@ struct IoSlot {
 
 // A virtual Ethernet switch of the hypervisor.
 struct VirtualSwitch {
-  int id = 0;
   std::string name;
-  std::string mode = "VEB";  // VEB or VEPA
   std::vector<int> vlan_ids;
   bool is_default = false;  // the switch partitions use unless told otherwise (ETHERNET0)
 };
@@ -132,7 +130,8 @@ struct ManagedSystem {
   std::string name;
   std::string type_model;
   std::string serial_num;
-  std::string ipaddr;  // the service processor's address
+  std::string ipaddr;            // the service processor's address
+  std::string ipaddr_secondary;  // the second service processor's, if the system has one
   std::string state = "Operating";
   std::string detailed_state = "None";
   int power_off_policy = 1;
@@ -141,10 +140,6 @@ struct ManagedSystem {
   // Capability flags by name ("active_lpar_mobility_capable" -> "1"); the world file only
   // lists the ones that differ from the defaults.
   std::vector<std::pair<std::string, std::string>> capabilities;
-  // Our client also asks for these of a system; see lssyscfg.cc.
-  std::string sys_type;
-  std::string secondary_ipaddr;
-  std::string rmc_ipaddr;
 
   SystemProcessors processors;
   SystemMemory memory;

@@ -48,6 +48,21 @@ TEST(WorldTest, ShortSystemEntriesGetDefaults) {
   EXPECT_EQ(system.virtual_switches[0].name, "ETHERNET0");
   EXPECT_TRUE(system.virtual_switches[0].is_default);
   EXPECT_EQ(system.Capability("virtual_io_server_capable"), "1");
+  EXPECT_EQ(system.ipaddr_secondary, "");
+}
+
+TEST(WorldTest, SecondServiceProcessorUnderEitherName) {
+  for (const char* field : {"ipaddr_secondary", "secondary_ipaddr"}) {
+    auto world = ParseWorld(fmt::format(
+        R"({{"console": {{"hostname": "h", "serial_num": "s", "type_model": "t",
+                        "version": {{"version": "1", "release": "2", "build_level": "3",
+                                    "base_version": "V1R2"}}}},
+            "managed_systems": [{{"name": "s1", "type_model": "9009-22A", "serial_num": "1",
+                                  "ipaddr": "10.0.0.1", "{}": "10.0.0.2"}}]}})",
+        field));
+    ASSERT_TRUE(world.has_value()) << field << ": " << world.error();
+    EXPECT_EQ(world->managed_systems.at(0).ipaddr_secondary, "10.0.0.2") << field;
+  }
 }
 
 TEST(WorldTest, RefusedChangeLeavesTheSystemAsItWas) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/translations.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {
@@ -107,7 +108,7 @@ std::string ListValue(const std::vector<std::string>& elements) {
   return fmt::format("{}", fmt::join(printed, ","));
 }
 
-Record PartitionRecord(const Partition& partition) {
+Record PartitionRecord(const Partition& partition, Language language) {
   const bool active = partition.IsActive();
   Record record = {
       {"name", partition.name},
@@ -115,7 +116,7 @@ Record PartitionRecord(const Partition& partition) {
       {"lpar_env", partition.lpar_env},
       {"state", partition.state},
       {"resource_config", Flag(active)},
-      {"os_version", active ? partition.os_version : "Unknown"},
+      {"os_version", LocalizedValue(active ? partition.os_version : "Unknown", language)},
       {"logical_serial_num", partition.logical_serial_num},
       {"default_profile", partition.default_profile},
       {"curr_profile", partition.curr_profile},

@@ -8,14 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "hmcsim/language.h"
 #include "hmcsim/partition.h"
 #include "hmcsim/record_format.h"
 
 namespace vantrel::hmcsim::commands {
 
-// A partition in the console's order. Virtual I/O Servers and IBM i partitions print no
-// boot_mode; a partition that is not active reports its OS version as Unknown.
-[[nodiscard]] Record PartitionRecord(const Partition& partition);
+// A partition in the console's order, its values in `language`. Virtual I/O Servers and
+// IBM i partitions print no boot_mode; a partition that is not active reports its OS
+// version as Unknown.
+[[nodiscard]] Record PartitionRecord(const Partition& partition,
+                                     Language language = Language::kEnglish);
 
 // Every attribute -F accepts for a partition, in print order.
 [[nodiscard]] std::vector<std::string> PartitionAttributeNames();

@@ -13,6 +13,7 @@
 #include "hmcsim/commands/changes/chhwres_adapters.h"
 #include "hmcsim/commands/changes/chhwres_resources.h"
 #include "hmcsim/commands/command_set.h"
+#include "hmcsim/commands/config_data.h"
 #include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/hmc_command.h"
 #include "hmcsim/commands/partition_target.h"
@@ -43,63 +44,31 @@ const HmcOptionSpec kSpec = {
     .flags = {"--force"},
     .field_list = false};
 
-// A switch as the command line describes it.
-struct SwitchRequest {
-  std::string name;
-  std::string mode = "VEB";
-};
-
-// Reads the switch from --vswitch (the console's own form) and -a "switch_name=NAME" (how
-// our client names it), with an optional switch_mode in -a.
-std::expected<SwitchRequest, Outcome> ReadSwitchRequest(const HmcArguments& arguments) {
-  SwitchRequest request;
-  std::optional<std::string> named_in_attributes;
-  if (const auto attributes = arguments.Value("-a")) {
-    std::string_view rest = *attributes;
-    while (!rest.empty()) {
-      const std::size_t comma = rest.find(',');
-      const std::string_view pair = rest.substr(0, comma);
-      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-      const std::size_t equals = pair.find('=');
-      const std::string_view attribute = pair.substr(0, equals);
-      const std::string value =
-          equals == std::string_view::npos ? "" : std::string(pair.substr(equals + 1));
-      if (attribute == "switch_name") {
-        named_in_attributes = value;
-      } else if (attribute == "switch_mode" && (value == "VEB" || value == "VEPA")) {
-        request.mode = value;
-      } else {
-        return std::unexpected(ConsoleError(UnknownAttributeMessage(attribute)));
-      }
+// The switch --vswitch names. A switch has no attributes the command line sets, so any in -a
+// is refused as the console refuses an attribute it does not know.
+std::expected<std::string, Outcome> ReadSwitchName(const HmcArguments& arguments) {
+  if (const auto text = arguments.Value("-a")) {
+    auto attributes = ParseConfigData(*text);
+    if (!attributes) return std::unexpected(ConsoleError(attributes.error()));
+    if (!attributes->empty()) {
+      return std::unexpected(ConsoleError(UnknownAttributeMessage(attributes->front().name)));
     }
   }
-  const auto vswitch = arguments.Value("--vswitch");
-  if (vswitch && named_in_attributes) {
-    return std::unexpected(UsageError(
-        "The --vswitch option and the switch_name attribute cannot both be specified.",
-        kUsage));
-  }
-  request.name = vswitch.value_or(named_in_attributes.value_or(""));
-  if (request.name.empty()) {
+  const auto name = arguments.Value("--vswitch");
+  if (!name || name->empty()) {
     return std::unexpected(UsageError("A required option is missing: --vswitch", kUsage));
   }
-  return request;
+  return *name;
 }
 
-std::expected<void, std::string> AddSwitch(ManagedSystem& system, const SwitchRequest& request) {
+std::expected<void, std::string> AddSwitch(ManagedSystem& system, const std::string& name) {
   auto& switches = system.virtual_switches;
-  if (std::ranges::any_of(switches, [&](const VirtualSwitch& s) { return s.name == request.name; })) {
+  if (std::ranges::any_of(switches, [&](const VirtualSwitch& s) { return s.name == name; })) {
     return std::unexpected(fmt::format(
-        "HSCL3E02 The virtual switch {} already exists on managed system {}.", request.name,
+        "HSCL3E02 The virtual switch {} already exists on managed system {}.", name,
         system.name));
   }
-  int next_id = 0;
-  for (const VirtualSwitch& s : switches) next_id = std::max(next_id, s.id + 1);
-  switches.push_back({.id = next_id,
-                      .name = request.name,
-                      .mode = request.mode,
-                      .vlan_ids = {},
-                      .is_default = false});
+  switches.push_back({.name = name, .vlan_ids = {}, .is_default = false});
   return {};
 }
 
@@ -128,11 +97,12 @@ Outcome ChangeSwitches(const CommandContext& context, const HmcArguments& argume
   if (*operation != "a" && *operation != "r") {
     return UsageError(fmt::format("An invalid operation was entered: {}", *operation), kUsage);
   }
-  auto request = ReadSwitchRequest(arguments);
-  if (!request) return request.error();
+  const auto switch_name = ReadSwitchName(arguments);
+  if (!switch_name) return switch_name.error();
 
   auto changed = context.world.ChangeManagedSystem(*name, [&](ManagedSystem& system) {
-    return *operation == "a" ? AddSwitch(system, *request) : RemoveSwitch(system, request->name);
+    return *operation == "a" ? AddSwitch(system, *switch_name)
+                             : RemoveSwitch(system, *switch_name);
   });
   if (!changed && changed.error().no_such_system) return UnknownSystem(*name);
   if (!changed) return ConsoleError(changed.error().message);

@@ -80,28 +80,21 @@ TEST_F(SystemsConsoleTest, ChsysstateRejectsBadCommandLines) {
 }
 
 TEST_F(SystemsConsoleTest, ChhwresAddsAndRemovesVirtualSwitches) {
-  const auto switches = [&] {
-    return Out("lshwres -r virtualio -m sys1 --rsubtype vswitch -F vswitch:switch_mode");
-  };
-  // The shell removes the double quotes around the attribute, as for our client's line.
   for (const Step& step : {
-           Step{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o a -a \"switch_name=VSW NEW\"",
-                0, "", nullptr},
-           Step{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o a -a \"switch_name=VSW NEW\"",
-                1, "HSCL", nullptr},
-           Step{"chhwres -r virtualio -m sys1 -o a --rsubtype vswitch --vswitch VSW_TWO "
-                "-a switch_mode=VEPA",
-                0, "", nullptr},
-           Step{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o r -a \"switch_name=VSW_BACKUP\"",
-                0, "", nullptr},
+           Step{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o a --vswitch \"VSW NEW\"", 0,
+                "", nullptr},
+           Step{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o a --vswitch \"VSW NEW\"", 1,
+                "HSCL3E02 ", nullptr},
+           Step{"chhwres -r virtualio -m sys1 -o a --rsubtype vswitch --vswitch VSW_TWO", 0, "",
+                nullptr},
+           Step{"chhwres -r virtualio -m sys1 -o r --rsubtype vswitch --vswitch VSW_BACKUP", 0, "",
+                nullptr},
            Step{"chhwres -r virtualio -m sys1 -o r --rsubtype vswitch --vswitch VSW_BACKUP", 1,
-                "HSCL", nullptr},
+                "HSCL3E03 ", nullptr},
            Step{"chhwres -r virtualio -m sys1 -o r --rsubtype vswitch --vswitch ETHERNET0", 1,
-                "HSCL", nullptr},
-           Step{"chhwres -r virtualio -m nosuch --rsubtype vswitch -o a -a switch_name=X", 1,
+                "HSCL3E04 ", nullptr},
+           Step{"chhwres -r virtualio -m nosuch --rsubtype vswitch -o a --vswitch X", 1,
                 "HSCL8012 The managed system nosuch was not found.\n", nullptr},
-           Step{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o a -a vlan=5", 1,
-                "An invalid attribute was entered.  The invalid attribute is vlan.", nullptr},
        }) {
     const shell::Outcome outcome = Run(step.line);
     EXPECT_EQ(outcome.status, step.status) << step.line << "\n" << outcome.err;
@@ -110,18 +103,43 @@ TEST_F(SystemsConsoleTest, ChhwresAddsAndRemovesVirtualSwitches) {
       EXPECT_EQ(outcome.out, "") << step.line;
     }
   }
-  EXPECT_EQ(switches(), "ETHERNET0(Default):VEB\nVSW NEW:VEB\nVSW_TWO:VEPA\n");
-  EXPECT_EQ(Out("lshwres -r virtualio -m sys1 --rsubtype vswitch -F vswitch,vlan_ids"),
-            "ETHERNET0(Default),\"1,100\"\nVSW NEW,none\nVSW_TWO,none\n");
+  const std::string changed = "ETHERNET0(Default),\"1,100\"\nVSW NEW,none\nVSW_TWO,none\n";
+  EXPECT_EQ(Out("lshwres -r virtualio -m sys1 --rsubtype vswitch -F vswitch,vlan_ids"), changed);
+
+  // A switch has no attributes for -a: the names the console's REST API gives a switch are
+  // unknown attributes here, refused before anything changes.
+  struct Refusal {
+    const char* line;
+    const char* attribute;
+  };
+  for (const Refusal& c : {
+           Refusal{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o a -a \"switch_name=VSW X\"",
+                   "switch_name"},
+           Refusal{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o r -a switch_name=VSW_TWO",
+                   "switch_name"},
+           Refusal{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o a --vswitch VSW_X "
+                   "-a switch_mode=VEPA",
+                   "switch_mode"},
+           Refusal{"chhwres -r virtualio -m sys1 --rsubtype vswitch -o a --vswitch VSW_X -a vlan=5",
+                   "vlan"},
+       }) {
+    const shell::Outcome outcome = Run(c.line);
+    EXPECT_EQ(outcome.status, 1) << c.line;
+    EXPECT_EQ(outcome.out, fmt::format("An invalid attribute was entered.  The invalid attribute "
+                                       "is {}.  Please correct your entry and retry the "
+                                       "command.\n",
+                                       c.attribute))
+        << c.line;
+    EXPECT_EQ(outcome.err, "") << c.line;
+  }
 
   for (const char* line : {"chhwres -r virtualio -m sys1 --rsubtype vswitch -o a",
-                           "chhwres -r virtualio -m sys1 --rsubtype vswitch -o x --vswitch A",
-                           "chhwres -r virtualio -m sys1 --rsubtype vswitch -o a --vswitch A "
-                           "-a switch_name=B"}) {
+                           "chhwres -r virtualio -m sys1 --rsubtype vswitch -o x --vswitch A"}) {
     const shell::Outcome outcome = Run(line);
     EXPECT_EQ(outcome.status, 1) << line;
     EXPECT_NE(outcome.err.find("\nUsage: chhwres"), std::string::npos) << line;
   }
+  EXPECT_EQ(Out("lshwres -r virtualio -m sys1 --rsubtype vswitch -F vswitch,vlan_ids"), changed);
 }
 
 TEST_F(SystemsConsoleTest, ConcurrentChangesAllLand) {

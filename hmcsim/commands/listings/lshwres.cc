@@ -127,13 +127,13 @@ Record SlotRecord(const IoSlot& slot) {
   return record;
 }
 
-// The console marks the default switch in its name.
+// The console marks the default switch in its name. The REST API's names for a switch
+// (switch_id, switch_name, switch_mode) are no attributes of the command line.
 Record SwitchRecord(const VirtualSwitch& virtual_switch) {
   std::vector<std::string> vlans;
   for (const int vlan : virtual_switch.vlan_ids) vlans.push_back(std::to_string(vlan));
   return {
       {"vswitch", virtual_switch.name + (virtual_switch.is_default ? "(Default)" : "")},
-      {"switch_mode", virtual_switch.mode},
       {"vlan_ids", JoinedOrNone(vlans)},
   };
 }
@@ -151,22 +151,10 @@ Outcome ListSlots(const ManagedSystem& system, const std::optional<FieldSelectio
   return PrintListing(records, fields, AttributeNames(SlotRecord(assigned)));
 }
 
-// The switch under -F. Our client asks for `switch_id` and `switch_name`, which no capture of a
-// real console shows (the console's own names are `vswitch` and `switch_mode`); the simulator
-// answers them under -F only, so the full layout stays the console's.
-Record SwitchFieldRecord(const VirtualSwitch& virtual_switch) {
-  Record record = SwitchRecord(virtual_switch);
-  record.push_back({"switch_id", std::to_string(virtual_switch.id)});
-  record.push_back({"switch_name", virtual_switch.name});
-  return record;
-}
-
 Outcome ListSwitches(const ManagedSystem& system, const std::optional<FieldSelection>& fields) {
   std::vector<Record> records;
-  for (const VirtualSwitch& s : system.virtual_switches) {
-    records.push_back(fields ? SwitchFieldRecord(s) : SwitchRecord(s));
-  }
-  return PrintListing(records, fields, AttributeNames(SwitchFieldRecord({})));
+  for (const VirtualSwitch& s : system.virtual_switches) records.push_back(SwitchRecord(s));
+  return PrintListing(records, fields, AttributeNames(SwitchRecord({})));
 }
 
 // Processors and memory are listed per system or per partition.

@@ -53,8 +53,8 @@ TEST_F(SystemsConsoleTest, LshwresFullLayouts) {
                 "mac_prefix=0x8a5e12,max_vlans_per_port=20\n"},
            Case{"lshwres -r io -m sys1 --rsubtype slot", std::string(kAssignedSlot) + kFreeSlot},
            Case{"lshwres -r virtualio -m sys1 --rsubtype vswitch",
-                "vswitch=ETHERNET0(Default),switch_mode=VEB,\"vlan_ids=1,100\"\n"
-                "vswitch=VSW_BACKUP,switch_mode=VEPA,vlan_ids=none\n"},
+                "vswitch=ETHERNET0(Default),\"vlan_ids=1,100\"\n"
+                "vswitch=VSW_BACKUP,vlan_ids=none\n"},
            // The MTMS form names the system as well as its name.
            Case{"lshwres -r virtualio -m 9009-22A*78C3200 --rsubtype vswitch -F vswitch",
                 "ETHERNET0(Default)\nVSW_BACKUP\n"},
@@ -81,11 +81,10 @@ TEST_F(SystemsConsoleTest, LshwresFieldLists) {
            Case{"lshwres -r io -m sys1 --rsubtype slot -F drc_index:lpar_name:feature_codes --header",
                 "drc_index:lpar_name:feature_codes\n21010010:vios1:\"EN1E,EN1F\"\n"
                 "21010013:null:none\n"},
-           // The names our client asks for, answered under -F only.
-           Case{"lshwres -r virtualio -m sys1 --rsubtype vswitch -F switch_id,switch_name,switch_mode",
-                "0,ETHERNET0,VEB\n1,VSW_BACKUP,VEPA\n"},
-           Case{"lshwres -r virtualio -m sys1 --rsubtype vswitch -F vswitch,switch_mode,vlan_ids",
-                "ETHERNET0(Default),VEB,\"1,100\"\nVSW_BACKUP,VEPA,none\n"},
+           Case{"lshwres -r virtualio -m sys1 --rsubtype vswitch -F vswitch,vlan_ids",
+                "ETHERNET0(Default),\"1,100\"\nVSW_BACKUP,none\n"},
+           Case{"lshwres -r virtualio -m sys1 --rsubtype vswitch -F vlan_ids:vswitch --header",
+                "vlan_ids:vswitch\n\"1,100\":ETHERNET0(Default)\nnone:VSW_BACKUP\n"},
            Case{"lshwres -r proc -m sys1 --level sys -F installed_sys_proc_units,"
                 "configurable_sys_proc_units,curr_avail_sys_proc_units",
                 "20.0,16.0,11.25\n"},

@@ -66,6 +66,7 @@ Record SystemRecord(const ManagedSystem& system, const std::string& system_time)
       {"type_model", system.type_model},
       {"serial_num", system.serial_num},
       {"ipaddr", system.ipaddr},
+      {"ipaddr_secondary", system.ipaddr_secondary},
       {"state", system.state},
       {"detailed_state", system.detailed_state},
       {"sys_time", system_time},
@@ -126,15 +127,6 @@ Record SystemRecord(const ManagedSystem& system, const std::string& system_time)
       {"pend_mfg_default_boot_mode", "norm"},
   };
   record.insert(record.end(), power_on_settings.begin(), power_on_settings.end());
-
-  // Not attributes of a real console's lssyscfg -r sys, but our client reads them; printed
-  // last so that everything before them keeps the console's layout.
-  const bool powered = !down;
-  record.push_back({"sys_type", system.sys_type});
-  record.push_back({"primary_ipaddr", system.ipaddr});
-  record.push_back({"secondary_ipaddr", system.secondary_ipaddr});
-  record.push_back({"rmc_state", powered && !system.rmc_ipaddr.empty() ? "active" : "inactive"});
-  record.push_back({"rmc_ipaddr", system.rmc_ipaddr});
   return record;
 }
 
@@ -196,7 +188,7 @@ Outcome ListPartitions(const CommandContext& context, const HmcArguments& argume
   if (!selection) return selection.error();
   std::vector<Record> records;
   for (const Partition* partition : (*selection)->partitions) {
-    records.push_back(PartitionRecord(*partition));
+    records.push_back(PartitionRecord(*partition, context.language));
   }
   return PrintListing(records, arguments.fields, PartitionAttributeNames());
 }

@@ -13,7 +13,8 @@ using testing::SystemsConsoleTest;
 
 TEST_F(SystemsConsoleTest, LssyscfgPrintsARunningSystemInTheConsoleOrder) {
   const std::string sys1 =
-      "name=sys1,type_model=9009-22A,serial_num=78C3200,ipaddr=10.1.2.21,state=Operating,"
+      "name=sys1,type_model=9009-22A,serial_num=78C3200,ipaddr=10.1.2.21,"
+      "ipaddr_secondary=10.1.2.121,state=Operating,"
       "detailed_state=None,sys_time=05/01/2024 10:03:04,power_off_policy=1,"
       "active_lpar_mobility_capable=1,inactive_lpar_mobility_capable=1,"
       "active_lpar_share_idle_procs_capable=1,active_mem_expansion_capable=1,"
@@ -39,8 +40,7 @@ TEST_F(SystemsConsoleTest, LssyscfgPrintsARunningSystemInTheConsoleOrder) {
       "power_on_method=02,power_on_attr=0000,sp_boot_attr=0000,sp_boot_major_type=08,"
       "sp_boot_minor_type=01,sp_version=00070000,mfg_default_config=0,"
       "curr_mfg_default_ipl_source=a,pend_mfg_default_ipl_source=a,"
-      "curr_mfg_default_boot_mode=norm,pend_mfg_default_boot_mode=norm,sys_type=fsp,"
-      "primary_ipaddr=10.1.2.21,secondary_ipaddr=,rmc_state=active,rmc_ipaddr=10.1.2.3\n";
+      "curr_mfg_default_boot_mode=norm,pend_mfg_default_boot_mode=norm\n";
   EXPECT_EQ(Out("lssyscfg -r sys -m sys1"), sys1);
 
   const std::string all = Out("lssyscfg -r sys");
@@ -58,7 +58,7 @@ TEST_F(SystemsConsoleTest, LssyscfgPrintsAPoweredOffSystemAsMostlyUnavailable) {
            ",max_lpars=unavailable,max_power_ctrl_lpars=0,",
            ",max_suspend_capable_lpars=unavailable,",
            ",service_lpar_id=unavailable,service_lpar_name=unavailable,",
-           ",rmc_state=inactive,",
+           ",ipaddr=10.1.2.22,ipaddr_secondary=,state=Power Off,",
        }) {
     EXPECT_NE(sys2.find(part), std::string::npos) << part << "\n" << sys2;
   }
@@ -78,10 +78,9 @@ TEST_F(SystemsConsoleTest, LssyscfgFieldLists) {
            Case{"lssyscfg -r sys -F name:state --header",
                 "name:state\nsys1:Operating\nsys2:Power Off\n"},
            Case{"lssyscfg -r sys -m sys1 -F state", "Operating\n"},
-           Case{"lssyscfg -r sys -m sys1 -F state,rmc_state", "Operating,active\n"},
            Case{"lssyscfg -r sys -m 9105-42A*7812345 -F name,max_lpars", "sys2,unavailable\n"},
-           Case{"lssyscfg -r sys -m sys1 -F primary_ipaddr,secondary_ipaddr,sys_type,rmc_ipaddr",
-                "10.1.2.21,,fsp,10.1.2.3\n"},
+           Case{"lssyscfg -r sys -F name,ipaddr,ipaddr_secondary",
+                "sys1,10.1.2.21,10.1.2.121\nsys2,10.1.2.22,\n"},
            Case{"lssyscfg -r sys -F service_lpar_id,service_lpar_name",
                 "1,vios1\nunavailable,unavailable\n"},
            Case{"lssyscfg -r sys -m sys1 -F max_suspend_capable_lpars", "null\n"},
@@ -90,8 +89,10 @@ TEST_F(SystemsConsoleTest, LssyscfgFieldLists) {
   }
   // -F without names prints every value, in the --header order.
   const std::string bare = Out("lssyscfg -r sys -m sys1 -F --header");
-  EXPECT_TRUE(bare.starts_with("name,type_model,serial_num,ipaddr,state,")) << bare;
-  EXPECT_NE(bare.find("\nsys1,9009-22A,78C3200,10.1.2.21,Operating,None,"), std::string::npos)
+  EXPECT_TRUE(bare.starts_with("name,type_model,serial_num,ipaddr,ipaddr_secondary,state,"))
+      << bare;
+  EXPECT_NE(bare.find("\nsys1,9009-22A,78C3200,10.1.2.21,10.1.2.121,Operating,None,"),
+            std::string::npos)
       << bare;
 }
 

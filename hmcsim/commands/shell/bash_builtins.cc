@@ -86,11 +86,13 @@ CommandHandler Restricted(std::string name) {
 }  // namespace
 
 void AddBashBuiltins(CommandRegistry& registry) {
-  registry.Add("echo", Echo);
-  registry.Add("true", [](const CommandContext&) { return Outcome{}; });
-  registry.Add("false", [](const CommandContext&) { return Outcome{.out = "", .err = "", .status = 1}; });
-  registry.Add("cd", Restricted("cd"));
-  registry.Add("exec", Restricted("exec"));
+  registry.AddShellCommand("echo", Echo);
+  registry.AddShellCommand("true", [](const CommandContext&) { return Outcome{}; });
+  registry.AddShellCommand("false", [](const CommandContext&) {
+    return Outcome{.out = "", .err = "", .status = 1};
+  });
+  registry.AddShellCommand("cd", Restricted("cd"));
+  registry.AddShellCommand("exec", Restricted("exec"));
 }
 
 }  // namespace vantrel::hmcsim::commands

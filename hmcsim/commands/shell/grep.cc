@@ -138,6 +138,6 @@ Outcome Grep(const CommandContext& context) {
 
 }  // namespace
 
-void AddGrep(CommandRegistry& registry) { registry.Add("grep", Grep); }
+void AddGrep(CommandRegistry& registry) { registry.AddShellCommand("grep", Grep); }
 
 }  // namespace vantrel::hmcsim::commands

@@ -94,8 +94,8 @@ Outcome Cat(const CommandContext& context) {
 }  // namespace
 
 void AddSystemTools(CommandRegistry& registry) {
-  registry.Add("date", Date);
-  registry.Add("cat", Cat);
+  registry.AddShellCommand("date", Date);
+  registry.AddShellCommand("cat", Cat);
 }
 
 }  // namespace vantrel::hmcsim::commands

@@ -308,11 +308,15 @@ Outcome Sort(const CommandContext& context) {
 }  // namespace
 
 void AddTextFilters(CommandRegistry& registry) {
-  registry.Add("cut", Cut);
-  registry.Add("head", [](const CommandContext& context) { return HeadOrTail(context, true); });
-  registry.Add("tail", [](const CommandContext& context) { return HeadOrTail(context, false); });
-  registry.Add("wc", Wc);
-  registry.Add("sort", Sort);
+  registry.AddShellCommand("cut", Cut);
+  registry.AddShellCommand("head", [](const CommandContext& context) {
+    return HeadOrTail(context, true);
+  });
+  registry.AddShellCommand("tail", [](const CommandContext& context) {
+    return HeadOrTail(context, false);
+  });
+  registry.AddShellCommand("wc", Wc);
+  registry.AddShellCommand("sort", Sort);
 }
 
 }  // namespace vantrel::hmcsim::commands
