@@ -99,9 +99,12 @@ TEST_F(DataSourcesTest, ManagedSystemWithFiguresAndAdapters) {
                                 {"state", Str("Operating")},
                                 {"ip_address", Str("192.168.100.21")},
                                 {"secondary_ip_address", Str("192.168.101.21")},
-                                {"system_type", Str("fsp")},
+                                // A console prints no system type, RMC state or RMC address
+                                // for a managed system.
+                                {"system_type", Str("")},
                                 {"service_partition", Str("vios1")},
-                                {"rmc_ip_address", Str("192.168.100.10")},
+                                {"rmc_state", Str("")},
+                                {"rmc_ip_address", Str("")},
                                 {"installed_sys_proc_units", Dbl(20)},
                                 {"configurable_sys_proc_units", Dbl(20)},
                                 {"available_sys_proc_units", Dbl(11.25)},

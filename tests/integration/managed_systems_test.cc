@@ -107,10 +107,6 @@ constexpr const char* kWorldJson = R"json({
   ]
 })json";
 
-constexpr std::string_view kRefusedSwitchName =
-    "switch name holds a comma or a double quote, which the console's attribute list cannot "
-    "carry";
-
 // The error of a failed call, or nullopt when it succeeded.
 template <typename T>
 std::optional<Error> ErrorOf(const std::expected<T, Error>& result) {
@@ -241,7 +237,7 @@ TEST_F(ManagedSystemTest, ReadsOneSystemByNameOrByMTMS) {
   const ManagedSystem sys_a =
       Read(Listed("sys-a", "9009-42A*7830ABC", "9009", "42A", "7830ABC", "Operating",
                   "10.9.8.21"),
-           "10.9.8.21", "10.9.8.22", "fsp", "vios-a", "active", "10.9.8.7");
+           "10.9.8.21", "10.9.8.22", "", "vios-a", "", "");
   const struct {
     std::string selector;
     bool by_mtms;
@@ -255,10 +251,10 @@ TEST_F(ManagedSystemTest, ReadsOneSystemByNameOrByMTMS) {
       {"sys-b", false, "lssyscfg -r sys -m sys-b",
        Read(Listed("sys-b", "9105-22B*7811111", "9105", "22B", "7811111", "Power Off",
                    "10.9.8.31"),
-            "10.9.8.31", "", "", "unavailable", "inactive", "")},
+            "10.9.8.31", "", "", "unavailable", "", "")},
       {"8286*21C3C4V", true, "lssyscfg -r sys -m \"8286*21C3C4V\"",
        Read(Listed("sys-c", "8286*21C3C4V", "8286", "", "21C3C4V", "No Connection", ""), "", "",
-            "", "unavailable", "inactive", "")},
+            "", "unavailable", "", "")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selector);
@@ -330,24 +326,24 @@ TEST_F(ManagedSystemTest, ReadsSlotsAndAdaptersAssignedOrFree) {
                           "feature_codes"));
 }
 
-TEST_F(ManagedSystemTest, ValidatesConnectionFromStateAndRMCState) {
+TEST_F(ManagedSystemTest, ValidatesConnectionFromTheState) {
   const struct {
     std::string system;
     bool operating;
-    bool rmc_active;
   } cases[] = {
-      {"sys-a", true, true},
-      {"sys-b", false, false},
-      // Standby with RMC tells the two answers apart.
-      {"sys-d", false, true},
+      {"sys-a", true},
+      {"sys-b", false},
+      {"sys-d", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.system);
     server_->ClearRecord();
     auto got = ValidateManagedSystemConnection(client(), c.system);
     ASSERT_TRUE(got) << got.error().message();
-    EXPECT_EQ(std::tie(got->Operating, got->RMCActive), std::tie(c.operating, c.rmc_active));
-    EXPECT_THAT(Lines(), ElementsAre("lssyscfg -r sys -m " + c.system + " -F state,rmc_state"));
+    EXPECT_EQ(got->Operating, c.operating);
+    // A system has no RMC state of its own.
+    EXPECT_FALSE(got->RMCActive);
+    EXPECT_THAT(Lines(), ElementsAre("lssyscfg -r sys -m " + c.system + " -F state"));
   }
 }
 
@@ -426,28 +422,28 @@ TEST_F(ManagedSystemTest, VirtualSwitchesAreListedCreatedAndDeleted) {
     EXPECT_TRUE(got) << got.error().message();
     return got.value_or(std::vector<VirtualSwitch>{});
   };
-  EXPECT_THAT(switches(),
-              ElementsAre(VirtualSwitch{"ETHERNET0", 0, "VEB", "sys-a"},
-                          VirtualSwitch{"VSW_STORAGE", 1, "VEPA", "sys-a"}));
+  // The command line prints no switch ID or mode.
+  EXPECT_THAT(switches(), ElementsAre(VirtualSwitch{"ETHERNET0", 0, "", "sys-a"},
+                                      VirtualSwitch{"VSW_STORAGE", 0, "", "sys-a"}));
   EXPECT_THAT(Lines(), ElementsAre("lshwres -r virtualio -m sys-a --rsubtype vswitch -F "
-                                   "switch_id,switch_name,switch_mode"));
+                                   "vswitch,vlan_ids"));
 
   server_->ClearRecord();
   const Status created = CreateVirtualSwitch(client(), "sys-a", "VSW_BACKUP");
   ASSERT_TRUE(created) << created.error().message();
-  EXPECT_THAT(Lines(), ElementsAre("chhwres -r virtualio -m sys-a --rsubtype vswitch -o a -a "
-                                   "\"switch_name=VSW_BACKUP\""));
-  EXPECT_THAT(switches(), ElementsAre(VirtualSwitch{"ETHERNET0", 0, "VEB", "sys-a"},
-                                      VirtualSwitch{"VSW_STORAGE", 1, "VEPA", "sys-a"},
-                                      VirtualSwitch{"VSW_BACKUP", 2, "VEB", "sys-a"}));
+  EXPECT_THAT(Lines(), ElementsAre("chhwres -r virtualio -m sys-a --rsubtype vswitch -o a "
+                                   "--vswitch VSW_BACKUP"));
+  EXPECT_THAT(switches(), ElementsAre(VirtualSwitch{"ETHERNET0", 0, "", "sys-a"},
+                                      VirtualSwitch{"VSW_STORAGE", 0, "", "sys-a"},
+                                      VirtualSwitch{"VSW_BACKUP", 0, "", "sys-a"}));
 
   server_->ClearRecord();
   const Status deleted = DeleteVirtualSwitch(client(), "sys-a", "VSW_STORAGE");
   ASSERT_TRUE(deleted) << deleted.error().message();
-  EXPECT_THAT(Lines(), ElementsAre("chhwres -r virtualio -m sys-a --rsubtype vswitch -o r -a "
-                                   "\"switch_name=VSW_STORAGE\""));
-  EXPECT_THAT(switches(), ElementsAre(VirtualSwitch{"ETHERNET0", 0, "VEB", "sys-a"},
-                                      VirtualSwitch{"VSW_BACKUP", 2, "VEB", "sys-a"}));
+  EXPECT_THAT(Lines(), ElementsAre("chhwres -r virtualio -m sys-a --rsubtype vswitch -o r "
+                                   "--vswitch VSW_STORAGE"));
+  EXPECT_THAT(switches(), ElementsAre(VirtualSwitch{"ETHERNET0", 0, "", "sys-a"},
+                                      VirtualSwitch{"VSW_BACKUP", 0, "", "sys-a"}));
 }
 
 TEST_F(ManagedSystemTest, SwitchChangesTheConsoleRefusesAreErrors) {
@@ -459,15 +455,15 @@ TEST_F(ManagedSystemTest, SwitchChangesTheConsoleRefusesAreErrors) {
     std::string console_message;
   } cases[] = {
       {CreateVirtualSwitch, "VSW_STORAGE",
-       "chhwres -r virtualio -m sys-a --rsubtype vswitch -o a -a \"switch_name=VSW_STORAGE\"",
+       "chhwres -r virtualio -m sys-a --rsubtype vswitch -o a --vswitch VSW_STORAGE",
        "failed to create virtual switch VSW_STORAGE on sys-a",
        "HSCL3E02 The virtual switch VSW_STORAGE already exists on managed system sys-a."},
       {DeleteVirtualSwitch, "VSW_NONE",
-       "chhwres -r virtualio -m sys-a --rsubtype vswitch -o r -a \"switch_name=VSW_NONE\"",
+       "chhwres -r virtualio -m sys-a --rsubtype vswitch -o r --vswitch VSW_NONE",
        "failed to delete virtual switch VSW_NONE on sys-a",
        "HSCL3E03 The virtual switch VSW_NONE was not found on managed system sys-a."},
       {DeleteVirtualSwitch, "ETHERNET0",
-       "chhwres -r virtualio -m sys-a --rsubtype vswitch -o r -a \"switch_name=ETHERNET0\"",
+       "chhwres -r virtualio -m sys-a --rsubtype vswitch -o r --vswitch ETHERNET0",
        "failed to delete virtual switch ETHERNET0 on sys-a",
        "HSCL3E04 The default virtual switch ETHERNET0 cannot be removed."},
   };
@@ -480,25 +476,6 @@ TEST_F(ManagedSystemTest, SwitchChangesTheConsoleRefusesAreErrors) {
   auto left = GetVirtualSwitches(client(), "sys-a");
   ASSERT_TRUE(left) << left.error().message();
   EXPECT_EQ(left->size(), 2u);
-}
-
-TEST_F(ManagedSystemTest, SwitchNamesTheAttributeListCannotCarryAreNeverSent) {
-  const struct {
-    Status (*operation)(const Client&, std::string_view, std::string_view);
-    std::string_view verb;
-  } operations[] = {{CreateVirtualSwitch, "create"}, {DeleteVirtualSwitch, "delete"}};
-  // A comma would start a second attribute of the console's list, a double quote would end
-  // the quoted list early: either could change what the command sets.
-  for (const std::string name : {"VSW_A,switch_mode=VEPA", ",", "say \"hi\"", "\""}) {
-    for (const auto& operation : operations) {
-      SCOPED_TRACE(fmt::format("{} {}", operation.verb, name));
-      const Status done = operation.operation(client(), "sys-a", name);
-      ASSERT_FALSE(done);
-      EXPECT_EQ(done.error().message(), fmt::format("failed to {} virtual switch {} on sys-a: {}",
-                                                    operation.verb, name, kRefusedSwitchName));
-      EXPECT_THAT(Lines(), IsEmpty());
-    }
-  }
 }
 
 TEST_F(ManagedSystemTest, UnknownSystemErrorsCarryTheConsolesMessage) {
@@ -538,16 +515,16 @@ TEST_F(ManagedSystemTest, UnknownSystemErrorsCarryTheConsolesMessage) {
        "drc_name,drc_index,description,lpar_name,lpar_id,bus_id,phys_loc,feature_codes",
        "failed to list I/O adapters for nosuch"},
       {[](const Client& c) { return ErrorOf(GetVirtualSwitches(c, "nosuch")); },
-       "lshwres -r virtualio -m nosuch --rsubtype vswitch -F switch_id,switch_name,switch_mode",
+       "lshwres -r virtualio -m nosuch --rsubtype vswitch -F vswitch,vlan_ids",
        "failed to get virtual switches for nosuch"},
       {[](const Client& c) { return ErrorOf(CreateVirtualSwitch(c, "nosuch", "VSW_X")); },
-       "chhwres -r virtualio -m nosuch --rsubtype vswitch -o a -a \"switch_name=VSW_X\"",
+       "chhwres -r virtualio -m nosuch --rsubtype vswitch -o a --vswitch VSW_X",
        "failed to create virtual switch VSW_X on nosuch"},
       {[](const Client& c) { return ErrorOf(DeleteVirtualSwitch(c, "nosuch", "VSW_X")); },
-       "chhwres -r virtualio -m nosuch --rsubtype vswitch -o r -a \"switch_name=VSW_X\"",
+       "chhwres -r virtualio -m nosuch --rsubtype vswitch -o r --vswitch VSW_X",
        "failed to delete virtual switch VSW_X on nosuch"},
       {[](const Client& c) { return ErrorOf(ValidateManagedSystemConnection(c, "nosuch")); },
-       "lssyscfg -r sys -m nosuch -F state,rmc_state", "failed to validate connection to nosuch"},
+       "lssyscfg -r sys -m nosuch -F state", "failed to validate connection to nosuch"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -679,7 +656,7 @@ TEST_F(ManagedSystemTest, NamesWithBlanksAndShellCharactersReachTheConsoleLitera
        [](const std::string& n) {
          return std::vector<std::string>{"lshwres",   "-r", "virtualio",
                                          "-m",        n,    "--rsubtype",
-                                         "vswitch",   "-F", "switch_id,switch_name,switch_mode"};
+                                         "vswitch",   "-F", "vswitch,vlan_ids"};
        },
        "failed to get virtual switches for {}"},
   };
@@ -701,8 +678,8 @@ TEST_F(ManagedSystemTest, NamesWithBlanksAndShellCharactersReachTheConsoleLitera
   }
   EXPECT_EQ(StateOf("sys-a"), "Operating");
 
-  // A switch name with blanks and shell characters but no comma or double quote is carried.
-  const std::string switch_name = "lab $HOME `id` 'x'";
+  // A switch name with blanks, shell characters, a comma and a double quote is one word.
+  const std::string switch_name = "lab $HOME `id` 'x',\"y\"";
   server_->ClearRecord();
   const Status created = CreateVirtualSwitch(client(), "sys-a", switch_name);
   ASSERT_TRUE(created) << created.error().message();
@@ -710,7 +687,7 @@ TEST_F(ManagedSystemTest, NamesWithBlanksAndShellCharactersReachTheConsoleLitera
   ASSERT_EQ(record.size(), 1u);
   EXPECT_THAT(record[0].words,
               ElementsAre("chhwres", "-r", "virtualio", "-m", "sys-a", "--rsubtype", "vswitch",
-                          "-o", "a", "-a", "switch_name=" + switch_name));
+                          "-o", "a", "--vswitch", switch_name));
   auto switches = GetVirtualSwitches(client(), "sys-a");
   ASSERT_TRUE(switches) << switches.error().message();
   ASSERT_EQ(switches->size(), 3u);

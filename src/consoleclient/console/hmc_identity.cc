@@ -63,7 +63,7 @@ std::string formatHMCVersionString(const HMCVersion& version) {
 
 std::int64_t countListedSystems(std::string_view output) {
   const std::string_view names = trimSpace(output);
-  if (names.empty() || names == kNoResultsLine) return 0;
+  if (names.empty() || isNoResultsLine(names)) return 0;
   return static_cast<std::int64_t>(std::ranges::count(names, '\n')) + 1;
 }
 

@@ -162,7 +162,7 @@ Result<std::string> GetLPARState(const Client& client, std::string_view system_n
   if (!output) return std::unexpected(output.error());
   const std::string_view state = trimSpace(*output);
   // An empty listing is no state.
-  if (state == kNoResultsLine) return std::string();
+  if (isNoResultsLine(state)) return std::string();
   return std::string(state);
 }
 

@@ -37,7 +37,7 @@ std::vector<std::string> adapterSpecsFromFieldOutput(std::string_view output) {
   std::vector<std::string> specs;
   for (const std::string_view raw_line : splitAll(output, '\n')) {
     const std::string_view line = trimSpace(raw_line);
-    if (line.empty() || line == kNoResultsLine) continue;
+    if (line.empty() || isNoResultsLine(line)) continue;
     // A console that left the list unquoted gives one value per adapter; each is then a
     // list of one.
     for (const std::string& list : splitCSVLine(line)) {

@@ -235,6 +235,18 @@ std::vector<std::string> splitCSVLine(std::string_view line) {
   return values;
 }
 
+bool isNoResultsLine(std::string_view line) {
+  // The translations seen on real consoles.
+  constexpr std::string_view kTranslations[] = {
+      kNoResultsLine,
+      "Nie znaleziono wyników.",  // Polish
+  };
+  for (const std::string_view notice : kTranslations) {
+    if (line == notice) return true;
+  }
+  return false;
+}
+
 std::vector<AttributeMap> parseCSVOutput(std::string_view output,
                                          const std::vector<std::string>& names) {
   std::vector<AttributeMap> result;
@@ -244,7 +256,7 @@ std::vector<AttributeMap> parseCSVOutput(std::string_view output,
   std::string scratch;
   forEachTrimmedLine(output, [&](std::string_view line) {
     // Read as values, the console's "nothing listed" line would become a record.
-    if (line == kNoResultsLine) return;
+    if (isNoResultsLine(line)) return;
     std::size_t index = 0;
     forEachCSVValue(line, scratch, [&](std::string_view value) {
       builder.Add(names[index], value);

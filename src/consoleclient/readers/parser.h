@@ -51,9 +51,13 @@ struct KeyValue {
 // The line a console prints, with exit status 0, instead of a listing that is empty.
 inline constexpr std::string_view kNoResultsLine = "No results were found.";
 
+// Whether `line` (trimmed) is that notice: kNoResultsLine, or its translation from a console
+// that answers in its own language because it refused the session's request for English.
+[[nodiscard]] bool isNoResultsLine(std::string_view line);
+
 // One map per non-empty line of field form; `names` are the attributes requested with -F,
 // in the same order. Names without a value on a line are absent from that line's map, and
-// the console's kNoResultsLine is no line of the listing.
+// the console's notice of an empty listing (isNoResultsLine) is no line of the listing.
 [[nodiscard]] std::vector<AttributeMap> parseCSVOutput(std::string_view output,
                                                        const std::vector<std::string>& names);
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -232,6 +233,15 @@ void EnableTcpKeepAlive(int fd) {
 }
 
 // A command handed to the I/O thread.
+// The environment every command channel asks for, as OpenSSH's SendEnv would send it: a
+// console answers in the language of the session, and our readers look for its English
+// texts. Sent as environment requests rather than as assignments in the command line, so
+// that the command lines stay exactly what they are.
+constexpr std::array<std::pair<const char*, const char*>, 2> kEnglishSession = {{
+    {"LANG", "en_US"},
+    {"LC_ALL", "en_US"},
+}};
+
 struct Request {
   std::string command;
   bool combine_streams = true;
@@ -240,13 +250,15 @@ struct Request {
 
 // A command the I/O thread is running on a channel.
 struct Task {
+  // kAskingForEnglish: the channel's environment requests (kEnglishSession) are under way.
   // kClosing: the caller has its result; the channel still counts against the server's
   // limit until the server has closed it too.
-  enum class Phase { kOpening, kExecuting, kRunning, kClosing, kDone };
+  enum class Phase { kOpening, kAskingForEnglish, kExecuting, kRunning, kClosing, kDone };
 
   std::unique_ptr<Request> request;
   ssh_channel channel = nullptr;
   Phase phase = Phase::kOpening;
+  std::size_t next_variable = 0;  // the next of kEnglishSession to send
   Clock::time_point closing_since;
   ssh_channel_callbacks_struct callbacks{};
   CommandOutput output;
@@ -418,6 +430,18 @@ void SshConnection::State::AdvanceTask(Task& task) {
         request->promise.set_value(std::unexpected(Error::New(SessionError(session.get()))));
       }
       return;
+    }
+    task.phase = Task::Phase::kAskingForEnglish;
+  }
+  if (task.phase == Task::Phase::kAskingForEnglish) {
+    while (task.next_variable < kEnglishSession.size()) {
+      const auto& [name, value] = kEnglishSession[task.next_variable];
+      const int rc = ssh_channel_request_env(task.channel, name, value);
+      if (rc == SSH_AGAIN) return;
+      // An sshd that does not accept the variable refuses the request; the channel stays
+      // usable and the console answers in its own language, which the readers also know.
+      if (rc != SSH_OK && SessionIsDead(session.get())) return;
+      ++task.next_variable;
     }
     task.phase = Task::Phase::kExecuting;
   }

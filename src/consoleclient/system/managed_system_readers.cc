@@ -51,13 +51,10 @@ ManagedSystem managedSystemFromAttributes(const AttributeMap& attributes) {
   system.Name = attributes.Get("name");
   system.State = attributes.Get("state");
   system.IPAddress = attributes.Get("ipaddr");
-  system.PrimaryIPAddress = attributes.Get("primary_ipaddr");
-  system.SecondaryIPAddress = attributes.Get("secondary_ipaddr");
+  system.PrimaryIPAddress = attributes.Get("ipaddr");
+  system.SecondaryIPAddress = attributes.Get("ipaddr_secondary");
   system.SerialNumber = attributes.Get("serial_num");
-  system.SystemType = attributes.Get("sys_type");
   system.ServicePartition = attributes.Get("service_lpar_name");
-  system.RMCState = attributes.Get("rmc_state");
-  system.RMCIPAddress = attributes.Get("rmc_ipaddr");
   if (const std::string_view type_model = attributes.Get("type_model"); !type_model.empty()) {
     TypeAndModel split = splitTypeModel(type_model);
     system.MachineType = std::move(split.machine_type);
@@ -103,9 +100,12 @@ std::vector<VirtualSwitch> virtualSwitchesFromListing(std::string_view output,
   std::vector<VirtualSwitch> switches;
   for (const AttributeMap& line : parseCSVOutput(output, fieldNames(kVirtualSwitchFields))) {
     VirtualSwitch& vswitch = switches.emplace_back();
-    vswitch.Name = line.Get("switch_name");
-    vswitch.SwitchID = parseInt(line.Get("switch_id"));
-    vswitch.SwitchMode = line.Get("switch_mode");
+    // The console marks the default switch in the name column ("ETHERNET0(Default)");
+    // adapters and commands name it without the mark.
+    constexpr std::string_view kDefaultMark = "(Default)";
+    std::string_view name = line.Get("vswitch");
+    if (name.ends_with(kDefaultMark)) name.remove_suffix(kDefaultMark.size());
+    vswitch.Name = name;
     vswitch.SystemName = system_name;
   }
   return switches;
@@ -115,7 +115,7 @@ ManagedSystemConnection connectionFromListing(std::string_view output) {
   const std::vector<AttributeMap> lines = parseCSVOutput(output, fieldNames(kConnectionFields));
   if (lines.empty()) return {};
   return {.Operating = equalsIgnoringCase(lines.front().Get("state"), "operating"),
-          .RMCActive = equalsIgnoringCase(lines.front().Get("rmc_state"), "active")};
+          .RMCActive = false};
 }
 
 }  // namespace vantrel::console

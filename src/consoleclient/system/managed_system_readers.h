@@ -21,15 +21,21 @@ inline constexpr std::string_view kManagedSystemListFields =
 inline constexpr std::string_view kIOSlotFields = "drc_index,drc_name,description";
 inline constexpr std::string_view kIOAdapterFields =
     "drc_name,drc_index,description,lpar_name,lpar_id,bus_id,phys_loc,feature_codes";
-inline constexpr std::string_view kVirtualSwitchFields = "switch_id,switch_name,switch_mode";
-inline constexpr std::string_view kConnectionFields = "state,rmc_state";
+// The command line's names of a switch; its ID and mode exist only in the console's REST
+// API, and a real console refuses them under -F.
+inline constexpr std::string_view kVirtualSwitchFields = "vswitch,vlan_ids";
+// A managed system has no RMC state of its own (partitions have); asked for under -F,
+// rmc_state fails the whole listing on a real console.
+inline constexpr std::string_view kConnectionFields = "state";
 
 // The systems of `lssyscfg -r sys -F <kManagedSystemListFields>`, in output order. MTMS is
 // always "<type_model>*<serial_num>", even when the type and model are missing.
 [[nodiscard]] std::vector<ManagedSystem> managedSystemsFromListing(std::string_view output);
 
 // One system from the attributes of `lssyscfg -r sys -m <name>`. Machine type, model and
-// MTMS stay empty unless "type_model" is printed.
+// MTMS stay empty unless "type_model" is printed. The primary service processor address is
+// "ipaddr", the second one "ipaddr_secondary"; system type and RMC state and address stay
+// empty, because a console prints no such attributes for a system.
 [[nodiscard]] ManagedSystem managedSystemFromAttributes(const AttributeMap& attributes);
 
 // The slots of `lshwres -r io --rsubtype slot -F <kIOSlotFields>`.
@@ -40,12 +46,13 @@ inline constexpr std::string_view kConnectionFields = "state,rmc_state";
 [[nodiscard]] std::vector<IOAdapterInfo> ioAdaptersFromListing(std::string_view output);
 
 // The switches of `lshwres -r virtualio --rsubtype vswitch -F <kVirtualSwitchFields>`,
-// each marked with `system_name`.
+// each marked with `system_name`, the default switch without the console's "(Default)"
+// mark; ID and mode stay empty (see kVirtualSwitchFields).
 [[nodiscard]] std::vector<VirtualSwitch> virtualSwitchesFromListing(
     std::string_view output, std::string_view system_name);
 
-// The first line of `lssyscfg -r sys -m <name> -F <kConnectionFields>`: "operating" and
-// "active" in any letter case count; anything else, or nothing, does not.
+// The first line of `lssyscfg -r sys -m <name> -F <kConnectionFields>`: "operating" in any
+// letter case counts; anything else, or nothing, does not. RMCActive stays false.
 [[nodiscard]] ManagedSystemConnection connectionFromListing(std::string_view output);
 
 }  // namespace vantrel::console

@@ -61,10 +61,11 @@ TEST(ManagedSystemFromAttributesTest, FillsEveryPrintedField) {
       {"serial_num", "1234567"},
       {"state", "Operating"},
       {"ipaddr", "10.0.0.1"},
-      {"primary_ipaddr", "10.0.0.2"},
-      {"secondary_ipaddr", "10.0.0.3"},
-      {"sys_type", "fsp"},
+      {"ipaddr_secondary", "10.0.0.3"},
       {"service_lpar_name", "vios1"},
+      // Names of the console's REST API, which its command line never prints for a system.
+      {"primary_ipaddr", "10.0.0.2"},
+      {"sys_type", "fsp"},
       {"rmc_state", "active"},
       {"rmc_ipaddr", "10.0.0.4"},
   });
@@ -76,12 +77,12 @@ TEST(ManagedSystemFromAttributesTest, FillsEveryPrintedField) {
       .SerialNumber = "1234567",
       .State = "Operating",
       .IPAddress = "10.0.0.1",
-      .PrimaryIPAddress = "10.0.0.2",
+      .PrimaryIPAddress = "10.0.0.1",
       .SecondaryIPAddress = "10.0.0.3",
-      .SystemType = "fsp",
+      .SystemType = "",
       .ServicePartition = "vios1",
-      .RMCState = "active",
-      .RMCIPAddress = "10.0.0.4",
+      .RMCState = "",
+      .RMCIPAddress = "",
   };
   EXPECT_EQ(got, want);
 }
@@ -149,28 +150,27 @@ TEST(IOAdaptersFromListingTest, MapsColumnsAndKeepsFeatureCodesWhole) {
 
 TEST(VirtualSwitchesFromListingTest, ReadsSwitchesForTheNamedSystem) {
   const std::vector<VirtualSwitch> got =
-      virtualSwitchesFromListing("0,ETHERNET0,VEB\n1,backup net,VEPA\n", "sys 1");
-  EXPECT_EQ(got, (std::vector<VirtualSwitch>{{"ETHERNET0", 0, "VEB", "sys 1"},
-                                             {"backup net", 1, "VEPA", "sys 1"}}));
+      virtualSwitchesFromListing("ETHERNET0(Default),\"1,100\"\nbackup net,none\n", "sys 1");
+  EXPECT_EQ(got, (std::vector<VirtualSwitch>{{"ETHERNET0", 0, "", "sys 1"},
+                                             {"backup net", 0, "", "sys 1"}}));
   EXPECT_THAT(virtualSwitchesFromListing("", "sys1"), IsEmpty());
 }
 
-TEST(ConnectionFromListingTest, ReadsStateAndRMCStateOfTheFirstLine) {
+TEST(ConnectionFromListingTest, ReadsTheStateOfTheFirstLine) {
   const struct {
     std::string_view output;
-    bool operating, rmc_active;
+    bool operating;
   } cases[] = {
-      {"Operating,active", true, true},
-      {"OPERATING,Active", true, true},
-      {"Operating,inactive", true, false},
-      {"Power Off", false, false},
-      {"Power Off,inactive\nOperating,active", false, false},
-      {"", false, false},
+      {"Operating", true},
+      {"OPERATING", true},
+      {"Power Off", false},
+      {"Power Off\nOperating", false},
+      {"", false},
   };
   for (const auto& c : cases) {
     const ManagedSystemConnection got = connectionFromListing(c.output);
     EXPECT_EQ(got.Operating, c.operating) << c.output;
-    EXPECT_EQ(got.RMCActive, c.rmc_active) << c.output;
+    EXPECT_FALSE(got.RMCActive) << c.output;
   }
 }
 

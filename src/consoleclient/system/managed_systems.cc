@@ -57,27 +57,13 @@ Result<ManagedSystem> readManagedSystem(const Client& client, std::string_view s
   return managedSystemFromAttributes(attributes);
 }
 
-// The `-a "switch_name=<name>"` attribute list, or why the name cannot stand in it: the
-// console splits the list at commas and reads double quotes, so such a name would change
-// which attributes the command sets.
-Result<std::string> switchNameAttribute(std::string_view switch_name) {
-  if (switch_name.find_first_of(",\"") != std::string_view::npos) {
-    return std::unexpected(Error::New(
-        "switch name holds a comma or a double quote, which the console's attribute list "
-        "cannot carry"));
-  }
-  return fmt::format("-a \"switch_name={}\"", escapeForDoubleQuotes(switch_name));
-}
-
-// Adds (`a`) or removes (`r`) a virtual switch.
+// Adds (`a`) or removes (`r`) a virtual switch, named as the command line names it.
 Status changeVirtualSwitch(const Client& client, std::string_view system_name,
                            std::string_view switch_name, std::string_view operation,
                            std::string_view failure) {
-  const Result<std::string> attribute = switchNameAttribute(switch_name);
-  if (!attribute) return std::unexpected(Error::Wrap(failure, attribute.error()));
   return runChange(client,
-                   fmt::format("chhwres -r virtualio -m {} --rsubtype vswitch -o {} {}",
-                               quoteArg(system_name), operation, *attribute),
+                   fmt::format("chhwres -r virtualio -m {} --rsubtype vswitch -o {} --vswitch {}",
+                               quoteArg(system_name), operation, quoteArg(switch_name)),
                    failure);
 }
 

@@ -74,7 +74,8 @@ struct ManagedSystemConnection {
 [[nodiscard]] Status DeleteVirtualSwitch(const Client& client, std::string_view system_name,
                                          std::string_view switch_name);
 
-// Reads state and RMC state. Errors: "failed to validate connection to <name>: <cause>".
+// Reads the state (a system has no RMC state of its own, so RMCActive is always false).
+// Errors: "failed to validate connection to <name>: <cause>".
 [[nodiscard]] Result<ManagedSystemConnection> ValidateManagedSystemConnection(
     const Client& client, std::string_view system_name);
 

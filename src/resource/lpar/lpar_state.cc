@@ -37,14 +37,26 @@ bool partitionIsGone(const Error& error, std::string_view system_name, std::stri
   const std::string& text = error.message();
   // The client's own message when the console listed no partition of that name.
   if (text == fmt::format("LPAR {} not found on {}", lpar_name, system_name)) return true;
-  // The console's refusal of a filter naming a partition it lacks. Its text may be
-  // translated, but the code stays; the same code for a managed system speaks of that.
-  const bool console_not_found =
-      text.find("HSCL8012") != std::string::npos || text.find("not found") != std::string::npos;
-  const bool about_partition = text.find("partition") != std::string::npos;
-  const bool about_system = text.find("managed system") != std::string::npos;
-  return console_not_found && about_partition && !about_system &&
-         text.find("command not found") == std::string::npos;
+  if (text.find("command not found") != std::string::npos) return false;
+  // The console's refusal of a filter naming an object it lacks: the partition, or the
+  // managed system of -m.
+  const std::size_t code = text.find("HSCL8012");
+  if (code == std::string::npos) {
+    return text.find("not found") != std::string::npos &&
+           text.find("partition") != std::string::npos &&
+           text.find("managed system") == std::string::npos;
+  }
+  // The message after the code; the command line before it names both objects.
+  const std::string_view message = std::string_view(text).substr(code);
+  if (message.find("managed system") != std::string_view::npos) return false;
+  if (message.find("partition") != std::string_view::npos) return true;
+  // A console answering in its own language keeps the code and names the missing object:
+  // the partition, unless the name it gives is the system's (the partition's name may hold
+  // the system's).
+  const bool names_partition = message.find(lpar_name) != std::string_view::npos;
+  const bool names_system = message.find(system_name) != std::string_view::npos &&
+                            lpar_name.find(system_name) == std::string_view::npos;
+  return names_partition && !names_system;
 }
 
 }  // namespace vantrel::resource

@@ -30,8 +30,9 @@ void mapLPARToState(lparResourceModel& model, const console::LPAR& lpar,
 
 // Whether a failed read of partition `lpar_name` says that the partition does not exist:
 // the client found no record of it, or the console refused the query with its "not found"
-// error (HSCL8012) for a partition. A lost connection, a time-out, a missing managed system,
-// a shell's "command not found" or any other failure is not a missing partition.
+// error (HSCL8012) for the partition, in English or in the console's own language. A lost
+// connection, a time-out, a missing managed system, a shell's "command not found" or any
+// other failure is not a missing partition.
 [[nodiscard]] bool partitionIsGone(const Error& error, std::string_view system_name,
                                    std::string_view lpar_name);
 

@@ -31,9 +31,13 @@ TEST(PartitionIsGoneTest, OnlyAMissingPartitionCounts) {
       {"failed to get LPAR web on sys1: HMC command failed: lssyscfg -r lpar -m sys1 --filter "
        "\"lpar_names=web\": HSCL8012 The partition named web was not found.",
        true},
-      // A localised console keeps the code; without the word "partition" the text is not
-      // trusted to be about the partition.
-      {"failed to get LPAR web on sys1: HSCL8012 Nie znaleziono partycji web.", false},
+      // A console answering in its own language keeps the code and names what it lacks.
+      {"failed to get LPAR web on sys1: HMC command failed: lssyscfg -r lpar -m sys1 --filter "
+       "\"lpar_names=web\": HSCL8012 Nie znaleziono partycji o nazwie web.",
+       true},
+      {"failed to get LPAR web on sys1: HMC command failed: lssyscfg -r lpar -m sys1 --filter "
+       "\"lpar_names=web\": HSCL8012 Nie znaleziono systemu zarządzanego sys1.",
+       false},
       {"failed to get LPAR web on sys1: HSCL8012 The managed system sys1 was not found.", false},
       {"failed to get LPAR web on sys1: connection to HMC lost", false},
       {"failed to get LPAR web on sys1: HMC command failed: timed out", false},
@@ -44,6 +48,9 @@ TEST(PartitionIsGoneTest, OnlyAMissingPartitionCounts) {
   for (const auto& c : cases) {
     EXPECT_EQ(partitionIsGone(Error::New(c.error), "sys1", "web"), c.gone) << c.error;
   }
+  // A translated message naming a system whose name holds the partition's.
+  EXPECT_FALSE(partitionIsGone(
+      Error::New("HSCL8012 Nie znaleziono systemu zarządzanego web-sys."), "web-sys", "web"));
 }
 
 TEST(MapLPARToStateTest, OverwritesConsoleAttributesOnly) {
