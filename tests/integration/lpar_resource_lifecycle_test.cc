@@ -371,6 +371,70 @@ TEST_F(ResourceLifecycleTest, EachActionDoesWhatItsStateCallsFor) {
   }
 }
 
+// What an action's configuration alone decides, and the network boot with its addresses.
+TEST_F(ResourceLifecycleTest, ActionSettingsDecideBeforeAnythingChanges) {
+  const auto configure = [](lparActionResourceModel& m) {
+    m.SystemName = tf::String::Known(kSystem);
+    m.Name = tf::String::Known("linux-web-01");
+    m.Action = tf::String::Known("netboot");
+    m.Timeout = tf::Int64::Known(300);
+    m.NetbootServerIP = tf::String::Known("10.0.0.1");
+    m.NetbootGatewayIP = tf::String::Known("10.0.0.254");
+    m.NetbootClientIP = tf::String::Known("10.0.0.50");
+    m.NetbootSubnetMask = tf::String::Known("255.255.255.0");
+    m.ID = tf::String::Unknown();
+    m.State = tf::String::Unknown();
+  };
+  const struct {
+    std::string name;
+    std::function<void(lparActionResourceModel&)> change;
+    std::string error;  // the summary of the error, or empty
+    std::vector<std::string> changes;
+  } cases[] = {
+      {"the action's name is case-sensitive",
+       [](lparActionResourceModel& m) { m.Action = tf::String::Known("Start"); },
+       "Invalid action",
+       {}},
+      {"network parameters need all four addresses",
+       [](lparActionResourceModel& m) { m.NetbootSubnetMask = tf::String::Null(); },
+       "Missing netboot parameters",
+       {}},
+      {"a MAC address and a location code exclude each other",
+       [](lparActionResourceModel& m) {
+         m.NetbootMACAddress = tf::String::Known("8A5E12040002");
+         m.NetbootPhysicalLoc = tf::String::Known("U9009.22A.78C3200-V4-C2-T1");
+       },
+       "Invalid netboot configuration",
+       {}},
+      {"with its addresses the network boot runs whatever the state",
+       [](lparActionResourceModel& m) { m.ProfileName = tf::String::Known("default"); },
+       "",
+       {"lpar_netboot -f -i -t ent -s auto -d auto -S 10.0.0.1 -G 10.0.0.254 -C 10.0.0.50 -K "
+        "255.255.255.0 linux-web-01 default Server-9009-22A-SN78C3200"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartConsole(std::chrono::milliseconds(60));
+    lparActionResourceModel plan{};
+    configure(plan);
+    c.change(plan);
+    auto resource = Configured<lparActionResource>();
+    tf::CreateResponse response = NewCreateResponse(plan);
+    resource->Create({.config = LPARActionResourceSchema().Encode(plan),
+                      .plan = LPARActionResourceSchema().Encode(plan),
+                      .stop = {}},
+                     response);
+    if (c.error.empty()) {
+      EXPECT_FALSE(response.diagnostics.HasError()) << response.diagnostics;
+    } else {
+      ASSERT_TRUE(response.diagnostics.HasError());
+      EXPECT_EQ(response.diagnostics[0].summary, c.error);
+      EXPECT_TRUE(response.state.IsNull());
+    }
+    EXPECT_EQ(Changes(), c.changes);
+  }
+}
+
 TEST_F(ResourceLifecycleTest, ActionWaitsEndOnTheirLimitAndRefreshKeepsTheActionOnErrors) {
   StartConsole(std::chrono::hours(1));
   lparActionResourceModel plan{};
