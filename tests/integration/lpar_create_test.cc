@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "consoleclient/lpar/lpar_create.h"
 #include "consoleclient/lpar/lpar_profiles.h"
 #include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/lpar_changes/lpar_create.h"
 #include "consoleclient/session/client.h"
 #include "consoleclient/session/errors.h"
 #include "test_support.h"

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "consoleclient/lpar/lpar_dlpar.h"
-#include "consoleclient/lpar/lpar_power.h"
 #include "consoleclient/lpar/lpar_queries.h"
-#include "consoleclient/lpar/lpar_settings.h"
+#include "consoleclient/lpar_changes/lpar_dlpar.h"
+#include "consoleclient/lpar_changes/lpar_power.h"
+#include "consoleclient/lpar_changes/lpar_settings.h"
 #include "consoleclient/session/client.h"
 #include "hmcsim/server.h"
 #include "test_support.h"

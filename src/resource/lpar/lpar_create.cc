@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "consoleclient/lpar/lpar_create.h"
 #include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/lpar_changes/lpar_create.h"
 #include "resource/lpar/lpar_create_config.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"

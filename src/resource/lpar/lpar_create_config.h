@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/error.h"
-#include "consoleclient/lpar/lpar_create.h"
+#include "consoleclient/lpar_changes/lpar_create.h"
 #include "resource/lpar/adapter_specs.h"
 #include "resource/lpar/lpar_model.h"
 #include "tfplugin/values/typed.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/go_format.h"
-#include "consoleclient/lpar/lpar_power.h"
 #include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/lpar_changes/lpar_power.h"
 #include "consoleclient/readers/text_util.h"
 #include "resource/common/partition_wait.h"
 #include "resource/lpar/lpar_resource.h"

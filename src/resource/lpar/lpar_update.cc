@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "consoleclient/lpar/lpar_dlpar.h"
 #include "consoleclient/lpar/lpar_queries.h"
-#include "consoleclient/lpar/lpar_settings.h"
+#include "consoleclient/lpar_changes/lpar_dlpar.h"
+#include "consoleclient/lpar_changes/lpar_settings.h"
 #include "consoleclient/readers/text_util.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"

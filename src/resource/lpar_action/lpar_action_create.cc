@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "common/saturating.h"
-#include "consoleclient/lpar/lpar_power.h"
 #include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/lpar_changes/lpar_power.h"
 #include "consoleclient/readers/text_util.h"
 #include "resource/common/configured_data.h"
 #include "resource/lpar_action/lpar_action_resource.h"

@@ -1,4 +1,4 @@
-#include "consoleclient/lpar/lpar_settings.h"
+#include "consoleclient/lpar_changes/lpar_settings.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "consoleclient/lpar/attribute_value.h"
+#include "consoleclient/lpar_changes/attribute_value.h"
 #include "consoleclient/readers/quote.h"
 
 namespace vantrel::console {

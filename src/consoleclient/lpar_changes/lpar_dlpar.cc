@@ -1,4 +1,4 @@
-#include "consoleclient/lpar/lpar_dlpar.h"
+#include "consoleclient/lpar_changes/lpar_dlpar.h"
 
 #include <fmt/format.h>
 

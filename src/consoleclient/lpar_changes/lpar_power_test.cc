@@ -1,4 +1,4 @@
-#include "consoleclient/lpar/lpar_power.h"
+#include "consoleclient/lpar_changes/lpar_power.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef VANTREL_CONSOLECLIENT_LPAR_LPAR_CREATE_H_
-#define VANTREL_CONSOLECLIENT_LPAR_LPAR_CREATE_H_
+#ifndef VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_CREATE_H_
+#define VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_CREATE_H_
 
 // Creation of a logical partition with its first profile by one `mksyscfg -r lpar` command.
 // The operation checks only what the command line itself cannot carry; whether the settings
@@ -117,4 +117,4 @@ struct CreateLPARConfig {
 
 }  // namespace vantrel::console
 
-#endif  // VANTREL_CONSOLECLIENT_LPAR_LPAR_CREATE_H_
+#endif  // VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_CREATE_H_

@@ -1,5 +1,5 @@
-#ifndef VANTREL_CONSOLECLIENT_LPAR_ATTRIBUTE_VALUE_H_
-#define VANTREL_CONSOLECLIENT_LPAR_ATTRIBUTE_VALUE_H_
+#ifndef VANTREL_CONSOLECLIENT_LPAR_CHANGES_ATTRIBUTE_VALUE_H_
+#define VANTREL_CONSOLECLIENT_LPAR_CHANGES_ATTRIBUTE_VALUE_H_
 
 // Values inside the double-quoted `-i "name=value,..."` attribute list of mksyscfg and
 // chsyscfg. The console splits that list at every comma outside its own double quotes, so a
@@ -26,4 +26,4 @@ namespace vantrel::console {
 
 }  // namespace vantrel::console
 
-#endif  // VANTREL_CONSOLECLIENT_LPAR_ATTRIBUTE_VALUE_H_
+#endif  // VANTREL_CONSOLECLIENT_LPAR_CHANGES_ATTRIBUTE_VALUE_H_

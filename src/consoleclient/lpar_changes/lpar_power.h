@@ -1,5 +1,5 @@
-#ifndef VANTREL_CONSOLECLIENT_LPAR_LPAR_POWER_H_
-#define VANTREL_CONSOLECLIENT_LPAR_LPAR_POWER_H_
+#ifndef VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_POWER_H_
+#define VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_POWER_H_
 
 // Power actions on a partition (`chsysstate -r lpar`, `lpar_netboot`), closing its virtual
 // terminal and deleting it. Each operation returns once the console accepted its command:
@@ -87,4 +87,4 @@ struct NetbootLPARConfig {
 
 }  // namespace vantrel::console
 
-#endif  // VANTREL_CONSOLECLIENT_LPAR_LPAR_POWER_H_
+#endif  // VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_POWER_H_

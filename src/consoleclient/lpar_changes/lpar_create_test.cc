@@ -1,4 +1,4 @@
-#include "consoleclient/lpar/lpar_create.h"
+#include "consoleclient/lpar_changes/lpar_create.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef VANTREL_CONSOLECLIENT_LPAR_LPAR_SETTINGS_H_
-#define VANTREL_CONSOLECLIENT_LPAR_LPAR_SETTINGS_H_
+#ifndef VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_SETTINGS_H_
+#define VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_SETTINGS_H_
 
 // Single settings of a partition and of its profiles, each changed by one `chsyscfg`
 // command. Names inside the `-i` list that the console would read as separators (commas,
@@ -36,4 +36,4 @@ namespace vantrel::console {
 
 }  // namespace vantrel::console
 
-#endif  // VANTREL_CONSOLECLIENT_LPAR_LPAR_SETTINGS_H_
+#endif  // VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_SETTINGS_H_

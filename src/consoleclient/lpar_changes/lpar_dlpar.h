@@ -1,5 +1,5 @@
-#ifndef VANTREL_CONSOLECLIENT_LPAR_LPAR_DLPAR_H_
-#define VANTREL_CONSOLECLIENT_LPAR_LPAR_DLPAR_H_
+#ifndef VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_DLPAR_H_
+#define VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_DLPAR_H_
 
 // Memory and processing units of a running partition, changed by dynamic reconfiguration
 // (`chhwres -r mem|proc`). The console runs one such change per partition at a time, and
@@ -40,4 +40,4 @@ namespace vantrel::console {
 
 }  // namespace vantrel::console
 
-#endif  // VANTREL_CONSOLECLIENT_LPAR_LPAR_DLPAR_H_
+#endif  // VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_DLPAR_H_

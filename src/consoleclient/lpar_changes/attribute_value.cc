@@ -1,4 +1,4 @@
-#include "consoleclient/lpar/attribute_value.h"
+#include "consoleclient/lpar_changes/attribute_value.h"
 
 #include <fmt/format.h>
 

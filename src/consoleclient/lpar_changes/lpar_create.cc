@@ -1,4 +1,4 @@
-#include "consoleclient/lpar/lpar_create.h"
+#include "consoleclient/lpar_changes/lpar_create.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/go_format.h"
-#include "consoleclient/lpar/attribute_value.h"
+#include "consoleclient/lpar_changes/attribute_value.h"
 #include "consoleclient/readers/quote.h"
 
 namespace vantrel::console {
