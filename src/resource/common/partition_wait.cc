@@ -6,6 +6,12 @@
 
 namespace vantrel::resource {
 
+bool isActivePartitionState(std::string_view state) {
+  return console::equalsIgnoringCase(state, "running") ||
+         console::equalsIgnoringCase(state, "open firmware") ||
+         console::equalsIgnoringCase(state, "starting");
+}
+
 WaitOutcome waitForPartitionState(const console::Client& client, const Env& env,
                                   const PartitionWait& wait, const std::stop_token& stop) {
   const auto start = env.MonotonicNow();

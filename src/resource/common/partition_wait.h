@@ -8,6 +8,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "common/env.h"
 #include "common/error.h"
@@ -17,6 +18,15 @@ namespace vantrel::resource {
 
 // How often the console is asked for the partition's state while waiting.
 inline constexpr std::chrono::seconds kStatePollInterval{5};
+
+// How long a partition that was powered off (before a delete or a forced boot) may take to
+// report Not Activated.
+inline constexpr std::chrono::seconds kPowerOffWaitLimit{120};
+
+// Whether a partition in `state` (the console's word, case ignored) holds its resources:
+// Running, Open Firmware or Starting. Such a partition must be powered off before it can be
+// deleted or activated again.
+[[nodiscard]] bool isActivePartitionState(std::string_view state);
 
 // What to wait for.
 struct PartitionWait {

@@ -11,7 +11,6 @@
 #include "common/go_format.h"
 #include "consoleclient/lpar/lpar_queries.h"
 #include "consoleclient/lpar_changes/lpar_power.h"
-#include "consoleclient/readers/text_util.h"
 #include "resource/common/partition_wait.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
@@ -20,16 +19,6 @@
 
 namespace vantrel::resource {
 namespace {
-
-// How long a powered-off partition may take to report Not Activated.
-constexpr std::chrono::seconds kShutdownWaitLimit{120};
-
-// Whether a partition in `state` must be powered off before it can be deleted.
-bool isActiveForDelete(std::string_view state) {
-  return console::equalsIgnoringCase(state, "running") ||
-         console::equalsIgnoringCase(state, "open firmware") ||
-         console::equalsIgnoringCase(state, "starting");
-}
 
 // Powers the partition off when it is active and waits until it is down; false with an
 // error diagnostic when it could not.
@@ -41,7 +30,7 @@ bool shutDownForDelete(const provider::Data& data, const LPARResourceID& id,
     diagnostics.AddError("Failed to get LPAR state", state.error().message());
     return false;
   }
-  if (!isActiveForDelete(*state)) return true;
+  if (!isActivePartitionState(*state)) return true;
   if (auto off = console::PowerOffLPAR(client, id.SystemName, id.LPARName); !off) {
     diagnostics.AddError("Failed to shut down LPAR before deletion", off.error().message());
     return false;
@@ -51,7 +40,7 @@ bool shutDownForDelete(const provider::Data& data, const LPARResourceID& id,
       {.SystemName = id.SystemName,
        .LPARName = id.LPARName,
        .DesiredState = "Not Activated",
-       .Limit = kShutdownWaitLimit,
+       .Limit = kPowerOffWaitLimit,
        .Interval = kStatePollInterval},
       stop);
   switch (waited.End) {
@@ -65,7 +54,7 @@ bool shutDownForDelete(const provider::Data& data, const LPARResourceID& id,
       diagnostics.AddError(
           "Timeout waiting for LPAR shutdown",
           fmt::format("LPAR {} did not reach 'Not Activated' state within {} (current: {})",
-                      id.LPARName, GoDuration(kShutdownWaitLimit), waited.LastState));
+                      id.LPARName, GoDuration(kPowerOffWaitLimit), waited.LastState));
       return false;
     case WaitEnd::kStopped:
       diagnostics.AddError(

@@ -14,8 +14,8 @@
 #include "common/saturating.h"
 #include "consoleclient/lpar/lpar_queries.h"
 #include "consoleclient/lpar_changes/lpar_power.h"
-#include "consoleclient/readers/text_util.h"
 #include "resource/common/configured_data.h"
+#include "resource/common/partition_wait.h"
 #include "resource/lpar_action/lpar_action_resource.h"
 #include "resource/lpar_action/lpar_action_schema.h"
 
@@ -24,16 +24,6 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kActions = {
     "start", "netboot", "sms", "of", "shutdown", "hard_shutdown", "restart"};
-
-// How long a forced power-off before a boot may take.
-constexpr std::chrono::seconds kForcedShutdownWaitLimit{120};
-
-// States in which the partition holds its resources and an activation would be refused.
-bool isActive(std::string_view state) {
-  return console::equalsIgnoringCase(state, "running") ||
-         console::equalsIgnoringCase(state, "open firmware") ||
-         console::equalsIgnoringCase(state, "starting");
-}
 
 // The boots that power an active partition off first when forced, with their wording.
 struct ForcedBoot {
@@ -85,7 +75,7 @@ void lparActionResource::Create(const tf::CreateRequest& request, tf::CreateResp
     diagnostics.AddError("Failed to get LPAR state", current.error().message());
     return;
   }
-  const bool active = isActive(*current);
+  const bool active = isActivePartitionState(*current);
 
   // Once a command changed the partition, every way out records the resource, so that
   // Terraform knows the action (or its forced power-off) happened.
@@ -115,7 +105,7 @@ void lparActionResource::Create(const tf::CreateRequest& request, tf::CreateResp
       return false;
     }
     changed = true;
-    if (auto down = waitForState(system, lpar, "Not Activated", kForcedShutdownWaitLimit,
+    if (auto down = waitForState(system, lpar, "Not Activated", kPowerOffWaitLimit,
                                  request.stop);
         !down) {
       failAfterChange(request.stop.stop_requested() ? "Stopped waiting for LPAR to shut down"
