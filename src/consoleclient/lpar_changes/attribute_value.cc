@@ -10,8 +10,7 @@ Status checkAttributeListValue(std::string_view attribute, std::string_view valu
                                bool commas_allowed) {
   if (!commas_allowed && value.find(',') != std::string_view::npos) {
     return std::unexpected(Error::New(fmt::format(
-        "{} holds a comma, which the console reads as a separator between attributes",
-        attribute)));
+        "{} holds a comma, which the console reads as a separator between attributes", attribute)));
   }
   if (value.find('"') != std::string_view::npos) {
     return std::unexpected(Error::New(fmt::format(
@@ -26,6 +25,14 @@ Result<std::string> attributeListValue(std::string_view attribute, std::string_v
     return std::unexpected(checked.error());
   }
   return escapeForDoubleQuotes(value);
+}
+
+Result<std::string> specificationField(std::string_view field, std::string_view value) {
+  if (value.find('/') != std::string_view::npos) {
+    return std::unexpected(Error::New(fmt::format(
+        "{} holds a slash, which the console reads as a separator between fields", field)));
+  }
+  return attributeListValue(field, value);
 }
 
 }  // namespace vantrel::console

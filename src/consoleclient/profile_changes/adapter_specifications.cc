@@ -1,0 +1,90 @@
+#include "consoleclient/profile_changes/adapter_specifications.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "consoleclient/lpar_changes/attribute_value.h"
+
+namespace vantrel::console {
+namespace {
+
+std::string_view flag(bool value) { return value ? "1" : "0"; }
+
+// The text fields of a storage adapter, escaped, or the first refusal.
+struct StorageFields {
+  std::string client_or_server;
+  std::string remote_name;
+};
+
+Result<StorageFields> storageFields(std::string_view client_or_server,
+                                    std::string_view remote_name) {
+  Result<std::string> role = specificationField("client_or_server", client_or_server);
+  if (!role) return std::unexpected(role.error());
+  Result<std::string> name = specificationField("remote_lpar_name", remote_name);
+  if (!name) return std::unexpected(name.error());
+  return StorageFields{std::move(*role), std::move(*name)};
+}
+
+}  // namespace
+
+std::string ethAdapterSpecification(std::int64_t slot_num, std::int64_t port_vlan_id,
+                                    bool is_ieee) {
+  return fmt::format("{}/{}/{}//0/0/0", slot_num, flag(is_ieee), port_vlan_id);
+}
+
+std::string ethAdapterSpecification(const VirtualEthAdapter& adapter) {
+  return fmt::format("{}/{}/{}/{}/{}/{}/{}", adapter.SlotNum, flag(adapter.IsIEEE),
+                     adapter.PortVLANID, fmt::join(adapter.AdditionalVLANs, ","),
+                     flag(adapter.IsRequired), flag(adapter.IsTrunk), adapter.TrunkPriority);
+}
+
+Result<std::string> scsiAdapterSpecification(std::int64_t slot_num,
+                                             std::string_view client_or_server,
+                                             std::int64_t remote_lpar_id,
+                                             std::int64_t remote_slot_num) {
+  const Result<StorageFields> fields = storageFields(client_or_server, "");
+  if (!fields) return std::unexpected(fields.error());
+  return fmt::format("{}/{}/{}//{}/0", slot_num, fields->client_or_server, remote_lpar_id,
+                     remote_slot_num);
+}
+
+Result<std::string> scsiAdapterSpecification(const VirtualSCSIAdapter& adapter) {
+  const Result<StorageFields> fields =
+      storageFields(adapter.ClientOrServer, adapter.RemoteLPARName);
+  if (!fields) return std::unexpected(fields.error());
+  return fmt::format("{}/{}/{}/{}/{}/{}", adapter.SlotNum, fields->client_or_server,
+                     adapter.RemoteLPARID, fields->remote_name, adapter.RemoteSlotNum,
+                     flag(adapter.IsRequired));
+}
+
+Result<std::string> fcAdapterSpecification(std::int64_t slot_num, std::string_view client_or_server,
+                                           std::int64_t remote_lpar_id,
+                                           std::int64_t remote_slot_num, std::string_view wwpn1,
+                                           std::string_view wwpn2) {
+  const Result<StorageFields> fields = storageFields(client_or_server, "");
+  if (!fields) return std::unexpected(fields.error());
+  const Result<std::string> first = specificationField("wwpn1", wwpn1);
+  if (!first) return std::unexpected(first.error());
+  const Result<std::string> second = specificationField("wwpn2", wwpn2);
+  if (!second) return std::unexpected(second.error());
+  return fmt::format("{}/{}/{}//{}/{}/{}", slot_num, fields->client_or_server, remote_lpar_id,
+                     remote_slot_num, *first, *second);
+}
+
+Result<std::string> fcAdapterSpecification(const VirtualFCAdapter& adapter) {
+  const Result<StorageFields> fields =
+      storageFields(adapter.ClientOrServer, adapter.RemoteLPARName);
+  if (!fields) return std::unexpected(fields.error());
+  std::string wwpns;
+  for (std::size_t i = 0; i < adapter.WWPNs.size() && i < 2; ++i) {
+    const Result<std::string> wwpn = specificationField("wwpn", adapter.WWPNs[i]);
+    if (!wwpn) return std::unexpected(wwpn.error());
+    wwpns += *wwpn;
+    if (i == 0) wwpns += '/';
+  }
+  return fmt::format("{}/{}/{}/{}/{}/{}/{}", adapter.SlotNum, fields->client_or_server,
+                     adapter.RemoteLPARID, fields->remote_name, adapter.RemoteSlotNum, wwpns,
+                     flag(adapter.IsRequired));
+}
+
+}  // namespace vantrel::console
