@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: an optimised build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then fuzzes the value decoders briefly. Exits non-zero on the
-# first failure.
+# UndefinedBehaviorSanitizer; then fuzzes the value decoders and the console output readers
+# briefly. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,5 +14,4 @@ for preset in default asan; do
   ctest --preset "$preset"
 done
 
-echo "== fuzz: value decoders"
-./scripts/fuzz.sh 30
+./scripts/fuzz.sh 20

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_set>
 
 #include "consoleclient/lpar/lpar_filter.h"
@@ -32,7 +33,12 @@ std::vector<std::int64_t> collectUsedSlots(std::span<const std::string> outputs)
 Result<std::int64_t> nextVirtualSlotAfter(std::span<const std::int64_t> used,
                                           std::int64_t max_virtual_slots) {
   const std::int64_t limit = max_virtual_slots == 0 ? kDefaultMaxVirtualSlots : max_virtual_slots;
-  const std::int64_t candidate = used.empty() ? 2 : std::ranges::max(used) + 1;
+  // The used slots are read from console output, where a number too long for 64 bits reads
+  // as the largest one; nothing follows it, so it stays the candidate and is refused below.
+  const auto after = [](std::int64_t slot) {
+    return slot == std::numeric_limits<std::int64_t>::max() ? slot : slot + 1;
+  };
+  const std::int64_t candidate = used.empty() ? 2 : after(std::ranges::max(used));
   // Slots are numbered from 0, so the highest one a partition can have is one below its
   // maximum: the maximum itself is no slot.
   if (candidate >= limit) {

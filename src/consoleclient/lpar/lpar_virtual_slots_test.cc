@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ TEST(CollectUsedSlotsTest, KeepsEachPositiveSlotOnceInOrderOfFirstAppearance) {
 }
 
 TEST(NextVirtualSlotAfterTest, OffersTheSlotAfterTheHighestWithinTheLimit) {
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
   const struct {
     std::string name;
     Slots used;
@@ -64,6 +66,18 @@ TEST(NextVirtualSlotAfterTest, OffersTheSlotAfterTheHighestWithinTheLimit) {
        1,
        0,
        "no available virtual slots: next slot 2 exceeds max_virtual_slots 1"},
+      // A listing line of "99999999999999999999" reads as the largest slot number.
+      {"the largest slot number has no slot after it",
+       {2, kLargest},
+       0,
+       0,
+       "no available virtual slots: next slot 9223372036854775807 exceeds max_virtual_slots 10"},
+      {"not even below the largest limit",
+       {kLargest},
+       kLargest,
+       0,
+       "no available virtual slots: next slot 9223372036854775807 exceeds max_virtual_slots "
+       "9223372036854775807"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
