@@ -261,6 +261,11 @@ void Connection::StartCommand(Channel& channel, std::string line) {
       const BusyMark held = std::move(mark);
       answer = Answer(line, environment, plan, held, stop);
     }
+    if (answer && plan.drop_after_running) {
+      drop_requested_.store(true);
+      wake_.Notify();
+      return;
+    }
     if (answer) PostResult(id, std::move(*answer));
   }));
 }

@@ -139,7 +139,8 @@ class Connection {
   std::atomic<bool> stop_requested_{false};
   std::atomic<bool> finished_{false};
   bool authenticated_ = false;
-  bool drop_requested_ = false;
+  // Set by the connection's thread, or by a worker whose line cuts the connection once run.
+  std::atomic<bool> drop_requested_{false};
   int next_channel_id_ = 1;
 
   std::mutex results_mutex_;

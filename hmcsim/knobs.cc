@@ -33,6 +33,11 @@ void Knobs::AddConnectionDropper(std::string line_prefix) {
   droppers_.push_back(std::move(line_prefix));
 }
 
+void Knobs::DropConnectionOnce(std::string line_prefix, Server::DropMoment moment) {
+  const std::scoped_lock lock(mutex_);
+  one_shot_droppers_.emplace_back(std::move(line_prefix), moment);
+}
+
 void Knobs::SetRefuseChannels(bool refuse) {
   const std::scoped_lock lock(mutex_);
   refuse_channels_ = refuse;
@@ -49,16 +54,25 @@ void Knobs::Clear() {
   failures_.clear();
   hanging_.clear();
   droppers_.clear();
+  one_shot_droppers_.clear();
   refuse_channels_ = false;
   stalled_ = false;
 }
 
-LinePlan Knobs::PlanFor(std::string_view line) const {
+LinePlan Knobs::PlanFor(std::string_view line) {
   const std::scoped_lock lock(mutex_);
   LinePlan plan{.latency = latency_,
                 .drop_connection = AnyPrefixOf(droppers_, line),
+                .drop_after_running = false,
                 .hang = AnyPrefixOf(hanging_, line),
                 .failure = std::nullopt};
+  const auto once = std::ranges::find_if(
+      one_shot_droppers_, [&](const auto& dropper) { return line.starts_with(dropper.first); });
+  if (once != one_shot_droppers_.end()) {
+    (once->second == Server::DropMoment::kBeforeRunning ? plan.drop_connection
+                                                        : plan.drop_after_running) = true;
+    one_shot_droppers_.erase(once);
+  }
   for (const ForcedFailure& failure : failures_) {
     if (line.starts_with(failure.line_prefix)) {
       plan.failure = failure;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hmcsim/server.h"
@@ -19,6 +20,7 @@ namespace vantrel::hmcsim {
 struct LinePlan {
   std::chrono::milliseconds latency{0};
   bool drop_connection = false;
+  bool drop_after_running = false;  // run the line, then cut the connection unanswered
   bool hang = false;
   std::optional<ForcedFailure> failure;
 };
@@ -30,12 +32,13 @@ class Knobs {
   void AddForcedFailure(ForcedFailure failure);
   void AddHangingCommand(std::string line_prefix);
   void AddConnectionDropper(std::string line_prefix);
+  void DropConnectionOnce(std::string line_prefix, Server::DropMoment moment);
   void SetRefuseChannels(bool refuse);
   void SetStalled(bool stalled);
   void Clear();
 
-  // What happens to an exec line arriving now.
-  [[nodiscard]] LinePlan PlanFor(std::string_view line) const;
+  // What happens to an exec line arriving now; uses up a one-shot dropper it matches.
+  [[nodiscard]] LinePlan PlanFor(std::string_view line);
   // Whether a channel opening now is refused.
   [[nodiscard]] bool RefuseChannels() const;
   // Whether connections must stop reading and answering.
@@ -47,6 +50,7 @@ class Knobs {
   std::vector<ForcedFailure> failures_;
   std::vector<std::string> hanging_;
   std::vector<std::string> droppers_;
+  std::vector<std::pair<std::string, Server::DropMoment>> one_shot_droppers_;
   bool refuse_channels_ = false;
   bool stalled_ = false;
 };

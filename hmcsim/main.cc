@@ -20,8 +20,9 @@ using vantrel::hmcsim::ServerOptions;
 constexpr std::string_view kUsage =
     "usage: vantrel-hmcsim --listen HOST:PORT --world FILE --user NAME\n"
     "                      [--password-file FILE] [--authorized-keys FILE] [--host-key FILE]\n"
-    "                      [--activation-ms N] [--shutdown-ms N] [--locale en|pl]\n"
-    "                      [--refuse-env]\n";
+    "                      [--activation-ms N] [--shutdown-ms N] [--migration-ms N]\n"
+    "                      [--latency-ms N]\n"
+    "                      [--locale en|pl] [--refuse-env]\n";
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> world_file;
   std::optional<std::string> password_file;
   std::optional<std::string> keys_file;
+  std::optional<std::chrono::milliseconds> latency;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
     if (flag == "--refuse-env") {
@@ -106,6 +108,14 @@ int main(int argc, char** argv) {
       if (!duration) return UsageError(std::string(flag) + " wants a number of milliseconds");
       (flag == "--activation-ms" ? options.activation_duration : options.shutdown_duration) =
           *duration;
+    } else if (flag == "--latency-ms") {
+      // Added to every command before it answers, like a distant console's round trip.
+      latency = ReadMilliseconds(value);
+      if (!latency) return UsageError("--latency-ms wants a number of milliseconds");
+    } else if (flag == "--migration-ms") {
+      const std::optional<std::chrono::milliseconds> duration = ReadMilliseconds(value);
+      if (!duration) return UsageError("--migration-ms wants a number of milliseconds");
+      options.migration_duration = *duration;
     } else if (flag == "--locale") {
       if (value != "en" && value != "pl") return UsageError("--locale wants en or pl");
       options.locale = value;
@@ -138,6 +148,7 @@ int main(int argc, char** argv) {
     std::cerr << "vantrel-hmcsim: " << server.error() << "\n";
     return 1;
   }
+  if (latency) (*server)->SetLatency(*latency);
   const std::string host = (*server)->host();
   const bool ipv6 = host.find(':') != std::string::npos;
   std::cout << "listening on " << (ipv6 ? "[" + host + "]" : host) << ":" << (*server)->port()

@@ -24,7 +24,11 @@ std::vector<int> VirtualAdapters::UsedSlots() const {
   return slots;
 }
 
-bool Partition::IsActive() const { return state != "Not Activated" && state != "Not Available"; }
+bool Partition::IsActive() const {
+  // A partition moving while it is not activated holds nothing either.
+  return state != "Not Activated" && state != "Not Available" &&
+         state != "Migrating - Not Activated";
+}
 
 std::optional<int> Partition::NextAvailableVirtualSlot() const {
   const std::vector<int> used = adapters.UsedSlots();

@@ -208,7 +208,7 @@ struct Partition {
   std::vector<ViosDevice> vios_devices;
 
   // Whether the hypervisor has given the partition its resources (every state but
-  // "Not Activated" and "Not Available").
+  // "Not Activated", "Not Available" and "Migrating - Not Activated").
   [[nodiscard]] bool IsActive() const;
   // The lowest virtual slot number from 2 that no adapter occupies, below max_virtual_slots;
   // nullopt when every slot is taken.

@@ -19,10 +19,12 @@ namespace vantrel::hmcsim {
 struct ManagedSystem;
 
 // How long the hypervisor takes to start a partition (Starting until Running or Open
-// Firmware) and to stop one (Shutting Down until Not Activated); a restart takes both.
+// Firmware) and to stop one (Shutting Down until Not Activated); a restart takes both. A move
+// to another system (see hmcsim/migrations.h) takes `migration`.
 struct StateDurations {
   std::chrono::milliseconds activation{3000};
   std::chrono::milliseconds shutdown{3000};
+  std::chrono::milliseconds migration{5000};
 };
 
 // One state of a schedule and how long after the previous one it comes.

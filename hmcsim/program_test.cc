@@ -80,6 +80,8 @@ TEST(ProgramArgumentsTest, BadArgumentsGiveUsageAndStatus2) {
        "--shutdown-ms", "-1"},
       {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u", "--locale",
        "de"},
+      {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u",
+       "--latency-ms", "50ms"},
       {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u", "--locale"},
       {"--listen", "127.0.0.1:0", "--world", HMCSIM_EXAMPLE_WORLD, "--user", "u", "--refuse-env",
        "yes"},

@@ -36,7 +36,8 @@ class ConsoleServer final : public Server {
                 ListenSocket listener, BindHandle bind, WakeFd stop_wake)
       : options_(std::move(options)),
         world_(std::move(world), StateDurations{.activation = options_.activation_duration,
-                                                .shutdown = options_.shutdown_duration}),
+                                                .shutdown = options_.shutdown_duration,
+                                                .migration = options_.migration_duration}),
         console_(world_, options_.user, language),
         public_key_(std::move(host_key.public_line)),
         listener_(std::move(listener)),
@@ -72,6 +73,9 @@ class ConsoleServer final : public Server {
   }
   void AddConnectionDropper(std::string line_prefix) override {
     knobs_.AddConnectionDropper(std::move(line_prefix));
+  }
+  void DropConnectionOnce(std::string line_prefix, DropMoment moment) override {
+    knobs_.DropConnectionOnce(std::move(line_prefix), moment);
   }
   void SetRefuseChannels(bool refuse) override { knobs_.SetRefuseChannels(refuse); }
   void SetStalled(bool stalled) override {
@@ -184,7 +188,8 @@ std::expected<std::unique_ptr<Server>, std::string> Server::Start(ServerOptions 
   if (options.max_channels_per_connection < 1) {
     return std::unexpected("max_channels_per_connection must be at least 1");
   }
-  if (options.activation_duration.count() < 0 || options.shutdown_duration.count() < 0) {
+  if (options.activation_duration.count() < 0 || options.shutdown_duration.count() < 0 ||
+      options.migration_duration.count() < 0) {
     return std::unexpected("partition state durations must not be negative");
   }
   const auto language = ConsoleLanguage(options.locale);

@@ -36,6 +36,9 @@ struct ServerOptions {
   // keeps the partition in its passing state, as a console whose partition never finishes.
   std::chrono::milliseconds activation_duration{3000};
   std::chrono::milliseconds shutdown_duration{3000};
+  // How long a move of a partition to another system (migrlpar -o m) takes from start to
+  // end; a very long one keeps it migrating, 0 ends it before the next command.
+  std::chrono::milliseconds migration_duration{5000};
   // The console's language: empty (or "en") for English, "pl" for Polish. A command whose
   // environment names an English locale (LC_ALL, else LANG: C, POSIX, en_US ...), from the
   // channel's environment requests or from NAME=value before it on the line, answers in
@@ -83,6 +86,11 @@ class Server {
   virtual void AddHangingCommand(std::string line_prefix) = 0;
   // A command starting with this prefix makes the server close the TCP connection at once.
   virtual void AddConnectionDropper(std::string line_prefix) = 0;
+  // The next command starting with this prefix cuts the TCP connection, once: before it runs
+  // (the world is unchanged) or after it ran, before its answer is sent (the client cannot
+  // know that it ran).
+  enum class DropMoment { kBeforeRunning, kAfterRunning };
+  virtual void DropConnectionOnce(std::string line_prefix, DropMoment moment) = 0;
   // Every new channel open is refused while set.
   virtual void SetRefuseChannels(bool refuse) = 0;
   // While set, the server reads nothing and answers nothing on existing connections (a

@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "hmcsim/migrations.h"
+#include "hmcsim/mobility_reader.h"
 #include "hmcsim/partition_reader.h"
 
 namespace vantrel::hmcsim {
@@ -198,6 +200,7 @@ std::expected<ManagedSystem, std::string> ReadManagedSystem(const Json& in) {
   auto partitions = ReadPartitions(in, system);
   if (!partitions) return std::unexpected(partitions.error());
   system.partitions = std::move(*partitions);
+  ReadPartitionMobility(in, system);
   if (auto checked = CheckPartitionReferences(system); !checked) {
     return std::unexpected(checked.error());
   }
@@ -284,6 +287,10 @@ std::expected<WorldData, std::string> ParseWorld(std::string_view json_text) {
       if (!system) return std::unexpected("world: " + system.error());
       world.managed_systems.push_back(std::move(*system));
     }
+    auto remote_consoles = ReadRemoteConsoles(root, ReadManagedSystem);
+    if (!remote_consoles) return std::unexpected("world: " + remote_consoles.error());
+    world.remote_consoles = std::move(*remote_consoles);
+    world.migrations.planned_failures = ReadPlannedFailures(root);
     return world;
   } catch (const Json::exception& error) {
     return std::unexpected(fmt::format("world: {}", error.what()));
@@ -298,6 +305,7 @@ World::World(WorldData data, StateDurations durations)
 void World::SettleLocked() const {
   const auto now = std::chrono::steady_clock::now();
   for (ManagedSystem& system : data_.managed_systems) SettleStates(system, now);
+  SettleMigrations(data_, now);
 }
 
 ConsoleInfo World::Console() const {
@@ -332,6 +340,22 @@ std::expected<void, World::ChangeRefused> World::ChangeManagedSystem(std::string
   }
   *system = std::move(changed);
   return {};
+}
+
+std::expected<void, std::string> World::ChangeWorld(const WorldChange& change) {
+  const std::scoped_lock lock(mutex_);
+  SettleLocked();
+  // As for one system: the change works on a copy, so a refusal leaves nothing half done.
+  WorldData changed = data_;
+  if (auto done = change(changed); !done) return done;
+  data_ = std::move(changed);
+  return {};
+}
+
+WorldData World::Snapshot() const {
+  const std::scoped_lock lock(mutex_);
+  SettleLocked();
+  return data_;
 }
 
 std::expected<BusyMark, PartitionBusy> World::MarkBusy(

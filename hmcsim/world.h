@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hmcsim/busy_partitions.h"
+#include "hmcsim/migration_records.h"
 #include "hmcsim/partition.h"
 #include "hmcsim/partition_states.h"
 
@@ -156,6 +157,17 @@ struct ManagedSystem {
   [[nodiscard]] std::optional<std::string> Capability(std::string_view wanted) const;
 };
 
+// Another console that manages systems of its own, which partitions can be moved to
+// (`migrlpar --ip`). This console cannot list them; a move there needs the other console's
+// user and password, or its keys exchanged beforehand (mkauthkeys).
+struct RemoteConsole {
+  std::string ipaddr;
+  std::string user;
+  std::string password;
+  bool keys_exchanged = false;  // a move may leave out the password
+  std::vector<ManagedSystem> managed_systems;
+};
+
 // The capability flags a system reports, in the console's order, with the values a current
 // POWER9 or POWER10 server reports.
 [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& DefaultCapabilities();
@@ -164,6 +176,10 @@ struct ManagedSystem {
 struct WorldData {
   ConsoleInfo console;
   std::vector<ManagedSystem> managed_systems;
+  // Other consoles that partitions can be moved to.
+  std::vector<RemoteConsole> remote_consoles;
+  // Moves of partitions under way and done (see hmcsim/migrations.h).
+  Migrations migrations;
 };
 
 // A partition as a command line names it: the system as -m gives it (a name or the
@@ -208,6 +224,14 @@ class World {
   // commands see either all of a change or none of it.
   [[nodiscard]] std::expected<void, ChangeRefused> ChangeManagedSystem(
       std::string_view name, const SystemChange& change);
+
+  // A change that may touch several systems, other consoles and the records of moves at
+  // once (a partition moving from one system to another): runs on a copy of the whole world
+  // under the lock, which replaces the world only when the change succeeds.
+  using WorldChange = std::function<std::expected<void, std::string>(WorldData& data)>;
+  [[nodiscard]] std::expected<void, std::string> ChangeWorld(const WorldChange& change);
+  // A copy of the whole world, with what is due settled.
+  [[nodiscard]] WorldData Snapshot() const;
 
   // Marks the named partitions busy (see busy_partitions.h) for as long as the mark lives, all
   // of them or, when another mark holds one, none. A name that matches no partition marks

@@ -1,5 +1,7 @@
 #include "hmcsim/commands/command_set.h"
 
+#include "hmcsim/commands/mobility/mobility_commands.h"
+
 namespace vantrel::hmcsim::commands {
 
 CommandRegistry StandardCommands() {
@@ -16,6 +18,8 @@ CommandRegistry StandardCommands() {
   AddRmvterm(registry);
   AddLparNetboot(registry);
   AddViosvrcmd(registry);
+  AddMigrlpar(registry);
+  AddLslparmigr(registry);
   AddSystemTools(registry);
   AddGrep(registry);
   AddTextFilters(registry);

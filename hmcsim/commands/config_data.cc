@@ -46,8 +46,12 @@ std::expected<std::vector<ConfigAttribute>, std::string> ParseConfigData(std::st
   std::vector<ConfigAttribute> attributes;
   for (const std::string& part : *parts) {
     const std::size_t equals = part.find('=');
+    // "attr+=value" and "attr-=value" keep their sign as the name's last character.
+    const bool signed_name = equals != std::string::npos && equals > 1 &&
+                             (part[equals - 1] == '+' || part[equals - 1] == '-');
+    const std::size_t name_end = signed_name ? equals - 1 : equals;
     if (equals == std::string::npos || equals == 0 ||
-        !std::all_of(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(equals),
+        !std::all_of(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(name_end),
                      IsNameChar)) {
       return std::unexpected(std::string(kConfigFormatInvalid));
     }

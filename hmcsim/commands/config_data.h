@@ -16,7 +16,8 @@
 
 namespace vantrel::hmcsim::commands {
 
-// One attribute as written, its outer quotes removed.
+// One attribute as written, its outer quotes removed. An attribute written "attr+=value" or
+// "attr-=value" (adding to or taking from a list) is named "attr+" or "attr-".
 struct ConfigAttribute {
   std::string name;
   std::string value;

@@ -38,6 +38,9 @@ TEST(ConfigDataTest, SplitsAttributesAsTheConsoleDoes) {
            Case{"description=a $b;c&d|e`f\\g,filter=x=y",
                 {"description|a $b;c&d|e`f\\g", "filter|x=y"}},
            Case{R"(description="",name="")", {"description|", "name|"}},
+           // Adding to and taking from a list keep the sign with the name.
+           Case{R"(io_slots+=21010018//1,"virtual_eth_adapters-=2",io_slots=x)",
+                {"io_slots+|21010018//1", "virtual_eth_adapters-|2", "io_slots|x"}},
        }) {
     const auto parsed = ParseConfigData(c.data);
     ASSERT_TRUE(parsed.has_value()) << c.data << "\n" << parsed.error();
@@ -57,6 +60,8 @@ TEST(ConfigDataTest, RefusesMalformedData) {
            Case{"name=a,", invalid},
            Case{"=a", invalid},
            Case{"na me=a", invalid},
+           Case{"+=a", invalid},
+           Case{"a+-=b", invalid},
            Case{R"(name=a,"io_slots=21010018//1,21010020//1)", invalid},
            Case{"", invalid},
            Case{"name=a,name=b", "HSCL3409 The attribute name was specified more than once."},

@@ -110,6 +110,7 @@ std::string ListValue(const std::vector<std::string>& elements) {
 
 Record PartitionRecord(const Partition& partition, Language language) {
   const bool active = partition.IsActive();
+  const bool rmc_up = active && partition.rmc_state == "active";
   Record record = {
       {"name", partition.name},
       {"lpar_id", std::to_string(partition.id)},
@@ -135,6 +136,11 @@ Record PartitionRecord(const Partition& partition, Language language) {
       {"redundant_err_path_reporting", Flag(partition.redundant_err_path_reporting)},
       {"rmc_state", active ? partition.rmc_state : "inactive"},
       {"rmc_ipaddr", partition.rmc_ipaddr},
+      // What the console can do through RMC: shut the OS down, change resources dynamically.
+      {"rmc_osshutdown_capable", Flag(rmc_up)},
+      {"dlpar_mem_capable", Flag(rmc_up)},
+      {"dlpar_proc_capable", Flag(rmc_up)},
+      {"dlpar_io_capable", Flag(rmc_up)},
       {"time_ref", Flag(partition.time_ref)},
       {"lpar_avail_priority", std::to_string(priority)},
       {"desired_lpar_proc_compat_mode", partition.desired_lpar_proc_compat_mode},

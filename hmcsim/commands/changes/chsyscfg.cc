@@ -19,10 +19,13 @@ using shell::Outcome;
 
 constexpr std::string_view kUsage =
     "Usage: chsyscfg -r {lpar | prof | sys | sysprof} -m managed-system\n"
-    "                {-f configuration-file | -i \"configuration-data\"} [--force] [--help]\n";
+    "                {-f configuration-file | -i \"configuration-data\"} [--force] [--help]\n"
+    "       chsyscfg -r prof -m managed-system -i \"configuration-data\" -o validate\n";
 
-const HmcOptionSpec kSpec = {
-    .usage = kUsage, .valued = {"-r", "-m", "-i", "-f"}, .flags = {"--force"}, .field_list = false};
+const HmcOptionSpec kSpec = {.usage = kUsage,
+                             .valued = {"-r", "-m", "-i", "-f", "-o"},
+                             .flags = {"--force"},
+                             .field_list = false};
 
 Outcome Chsyscfg(const CommandContext& context) {
   auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
@@ -39,14 +42,22 @@ Outcome Chsyscfg(const CommandContext& context) {
   if (*resource == "sys" || *resource == "sysprof") {
     return NotSimulated(fmt::format("chsyscfg -r {}", *resource));
   }
+  const auto operation = arguments->Value("-o");
+  if (operation == "apply") return NotSimulated("chsyscfg -o apply");
   const auto data = arguments->Value("-i");
   if (!data) return UsageError("A required option is missing: -i", kUsage);
   const auto attributes = ParseConfigData(*data);
   if (!attributes) return ConsoleError(attributes.error());
+  // -o validate checks a profile as it stands (the form our client writes; IBM's manual
+  // pages list only -o apply, which this console does not have).
+  if (operation && (*operation != "validate" || *resource != "prof")) {
+    return UsageError(fmt::format("An invalid operation was entered: {}", *operation), kUsage);
+  }
 
   const auto changed = context.world.ChangeManagedSystem(
       *system_name, [&](ManagedSystem& system) -> std::expected<void, std::string> {
         if (auto up = CheckSystemUp(system); !up) return up;
+        if (operation) return ValidateProfile(system, *attributes);
         return *resource == "lpar" ? ChangePartitionSettings(system, *attributes)
                                    : ChangeProfileSettings(system, *attributes);
       });

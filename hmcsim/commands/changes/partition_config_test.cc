@@ -107,8 +107,8 @@ TEST_F(PartitionConfigTest, RefusalsChangeNothing) {
            Case{"chsyscfg -r prof -m sys1 -i \"name=db normal,lpar_name=db 01,desired_mem=65536\"",
                 "HSCL0593 The memory values are not valid: the minimum (4096) must not be greater "
                 "than the desired (65536), nor the desired greater than the maximum (32768).\n"},
-           Case{"chsyscfg -r prof -m sys1 -i \"name=db normal,lpar_name=db 01,desired_procs=3\"",
-                "An invalid attribute was entered.  The invalid attribute is desired_procs.  "
+           Case{"chsyscfg -r prof -m sys1 -i \"name=db normal,lpar_name=db 01,lpar_env=os400\"",
+                "An invalid attribute was entered.  The invalid attribute is lpar_env.  "
                 "Please correct your entry and retry the command.\n"},
            Case{"chsyscfg -r prof -m sys1 -i \"name=nosuch,lpar_name=db 01,desired_mem=8192\"",
                 "HSCL8012 The profile named nosuch of partition db 01 was not found.\n"},
@@ -170,8 +170,8 @@ TEST(PartitionRemovalTest, DeletesAPartitionThatIsOffAndFreesItsSlotAndId) {
   EXPECT_EQ(console.Out("lssyscfg -r lpar -m sys1 --filter lpar_names=web2 -F lpar_id"), "1\n");
   EXPECT_TRUE(console.Run("rmsyscfg -r lpar -m sys1 -n web").out.starts_with("HSCL8012"));
   EXPECT_TRUE(console.Run("rmsyscfg -r lpar -m sys2 -n off").out.starts_with("HSCL0376"));
-  EXPECT_EQ(console.Run("rmsyscfg -r prof -m sys1 -n normal -p db").err,
-            "rmsyscfg -r prof: not available on this simulated console\n");
+  EXPECT_EQ(console.Run("rmsyscfg -r sysprof -m sys1 -n normal").err,
+            "rmsyscfg -r sysprof: not available on this simulated console\n");
 }
 
 }  // namespace

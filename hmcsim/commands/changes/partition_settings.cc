@@ -7,13 +7,19 @@
 #include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/mksyscfg/partition_config.h"
 #include "hmcsim/commands/mksyscfg/partition_creation.h"
+#include "hmcsim/commands/mobility/mobility_attributes.h"
 #include "hmcsim/commands/partition_target.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {
 
-constexpr std::array<std::string_view, 6> kKnownAttributes = {
-    "name", "lpar_id", "new_name", "auto_start", "keylock", "default_profile"};
+constexpr std::array<std::string_view, 7> kKnownAttributes = {"name",
+                                                              "lpar_id",
+                                                              "new_name",
+                                                              "auto_start",
+                                                              "keylock",
+                                                              "default_profile",
+                                                              "simplified_remote_restart_capable"};
 
 // What the data asks to change; absent settings stay as they are.
 struct SettingsChange {
@@ -22,6 +28,7 @@ struct SettingsChange {
   std::optional<bool> auto_start;
   std::optional<std::string> keylock;
   std::optional<std::string> default_profile;
+  std::optional<bool> simplified_remote_restart;
 };
 
 std::expected<SettingsChange, std::string> ReadChange(
@@ -47,6 +54,7 @@ std::expected<SettingsChange, std::string> ReadChange(
   change.auto_start = values.Flag("auto_start");
   change.keylock = values.OneOf("keylock", {"norm", "manual"});
   change.default_profile = values.Text("default_profile");
+  change.simplified_remote_restart = values.Flag("simplified_remote_restart_capable");
   if (const auto& error = values.FirstError()) return std::unexpected(*error);
   return change;
 }
@@ -96,7 +104,13 @@ std::expected<void, std::string> ChangePartitionSettings(
       return std::unexpected(profile.error());
     }
   }
+  if (change->simplified_remote_restart) {
+    if (auto allowed = CheckRemoteRestartChange(system, partition); !allowed) return allowed;
+  }
 
+  if (change->simplified_remote_restart) {
+    partition.simplified_remote_restart_capable = *change->simplified_remote_restart;
+  }
   if (change->auto_start) partition.auto_start = *change->auto_start;
   if (change->keylock) partition.keylock = *change->keylock;
   if (change->default_profile) partition.default_profile = *change->default_profile;

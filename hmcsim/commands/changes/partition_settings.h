@@ -2,8 +2,9 @@
 #define VANTREL_HMCSIM_COMMANDS_CHANGES_PARTITION_SETTINGS_H_
 
 // chsyscfg -r lpar -i "...": changes settings of the partition itself, named by name= or
-// lpar_id=: its name (new_name), auto_start, keylock and default_profile. Active partitions
-// may be changed too; none of these touches what a partition holds.
+// lpar_id=: its name (new_name), auto_start, keylock, default_profile and
+// simplified_remote_restart_capable. Active partitions may be changed too, except for the
+// remote restart switch; none of these touches what a partition holds.
 
 #include <expected>
 #include <string>

@@ -1,5 +1,6 @@
-// rmsyscfg -r lpar: deletes a partition that is not active, with its profiles; the physical
-// slots it owned become free and its ID can be given out again.
+// rmsyscfg: deletes a partition that is not active, with its profiles (-r lpar), or one
+// profile of a partition (-r prof). The physical slots a deleted partition owned become free
+// and its ID can be given out again.
 
 #include <algorithm>
 #include <string>
@@ -67,6 +68,44 @@ Outcome RemoveNamedPartition(const CommandContext& context, const HmcArguments& 
   return Done();
 }
 
+// The partition's default profile is the one a start without a profile uses, so the console
+// keeps it until another profile is made the default (its wording is not known from any
+// capture; this is ours). Any other profile goes, the one a running partition was started
+// with included: the partition keeps what it holds, and curr_profile still names it.
+std::expected<void, std::string> RemoveProfile(ManagedSystem& system, Partition& partition,
+                                               const std::string& profile_name) {
+  if (auto up = CheckSystemUp(system); !up) return up;
+  auto profile = FindTargetProfile(partition, profile_name);
+  if (!profile) return std::unexpected(profile.error());
+  if (profile_name == partition.default_profile) {
+    return std::unexpected(fmt::format(
+        "HSCL05F1 The profile {} is the default profile of partition {} and cannot be removed. "
+        "Make another profile the default profile first.",
+        profile_name, partition.name));
+  }
+  std::erase_if(partition.profiles,
+                [&](const PartitionProfile& p) { return p.name == profile_name; });
+  return {};
+}
+
+Outcome RemoveNamedProfile(const CommandContext& context, const HmcArguments& arguments) {
+  const auto system_name = arguments.Value("-m");
+  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
+  const auto profile_name = arguments.Value("-n");
+  if (!profile_name) return UsageError("A required option is missing: -n", kUsage);
+  const auto target = ReadPartitionTarget(arguments, "-p", kUsage);
+  if (!target) return target.error();
+  const auto changed = context.world.ChangeManagedSystem(
+      *system_name, [&](ManagedSystem& system) -> std::expected<void, std::string> {
+        auto partition = FindTarget(system, *target);
+        if (!partition) return std::unexpected(partition.error());
+        return RemoveProfile(system, **partition, *profile_name);
+      });
+  if (!changed && changed.error().no_such_system) return UnknownSystem(*system_name);
+  if (!changed) return ConsoleError(changed.error().message);
+  return Done();
+}
+
 Outcome Rmsyscfg(const CommandContext& context) {
   auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
   if (!arguments) return arguments.error();
@@ -74,9 +113,8 @@ Outcome Rmsyscfg(const CommandContext& context) {
   const auto resource = arguments->Value("-r");
   if (!resource) return UsageError("A required option is missing: -r", kUsage);
   if (*resource == "lpar") return RemoveNamedPartition(context, *arguments);
-  if (*resource == "prof" || *resource == "sysprof") {
-    return NotSimulated(fmt::format("rmsyscfg -r {}", *resource));
-  }
+  if (*resource == "prof") return RemoveNamedProfile(context, *arguments);
+  if (*resource == "sysprof") return NotSimulated("rmsyscfg -r sysprof");
   return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
 }
 

@@ -12,6 +12,7 @@
 
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/commands/mobility/mobility_attributes.h"
 #include "hmcsim/commands/partition_filter.h"
 #include "hmcsim/commands/partition_records.h"
 #include "hmcsim/record_format.h"
@@ -149,11 +150,18 @@ Outcome ListSystems(const CommandContext& context, const HmcArguments& arguments
     systems = context.world.ManagedSystems();
   }
   const std::string system_time = SystemTime(context.world.Now(), context.world.Console().clock);
+  // Names that only -F asks for (see mobility_attributes.h).
+  const bool named_fields = arguments.fields && !arguments.fields->names.empty();
   std::vector<Record> records;
   for (const ManagedSystem& system : systems) {
     records.push_back(SystemRecord(system, system_time));
+    if (named_fields) AddSystemMobilityFields(system, records.back());
   }
-  return PrintListing(records, arguments.fields, SystemAttributeNames());
+  std::vector<std::string> names = SystemAttributeNames();
+  if (named_fields) {
+    names.insert(names.end(), SystemMobilityFieldNames().begin(), SystemMobilityFieldNames().end());
+  }
+  return PrintListing(records, arguments.fields, names);
 }
 
 // The system -m names with the partitions --filter selects, or the console's error.
@@ -184,13 +192,29 @@ std::expected<std::unique_ptr<Selection>, Outcome> SelectForListing(
 }
 
 Outcome ListPartitions(const CommandContext& context, const HmcArguments& arguments) {
-  auto selection = SelectForListing(context, arguments, {"lpar_names", "lpar_ids"});
+  // mobility_capable is read apart from the console's own filters (see mobility_attributes.h).
+  HmcArguments console_filters = arguments;
+  MobilityFilter mobility;
+  if (const auto text = arguments.Value("--filter")) {
+    mobility = SplitMobilityFilter(*text);
+    console_filters.values.erase("--filter");
+    if (mobility.rest) console_filters.values.emplace("--filter", *mobility.rest);
+  }
+  auto selection = SelectForListing(context, console_filters, {"lpar_names", "lpar_ids"});
   if (!selection) return selection.error();
+  const bool named_fields = arguments.fields && !arguments.fields->names.empty();
   std::vector<Record> records;
   for (const Partition* partition : (*selection)->partitions) {
+    if (!MobilityFilterSelects(mobility, (*selection)->system, *partition)) continue;
     records.push_back(PartitionRecord(*partition, context.language));
+    if (named_fields) AddPartitionMobilityFields((*selection)->system, *partition, records.back());
   }
-  return PrintListing(records, arguments.fields, PartitionAttributeNames());
+  std::vector<std::string> names = PartitionAttributeNames();
+  if (named_fields) {
+    const auto& extra = PartitionMobilityFieldNames();
+    names.insert(names.end(), extra.begin(), extra.end());
+  }
+  return PrintListing(records, arguments.fields, names);
 }
 
 // Profiles of the selected partitions, in each partition's order; profile names that match

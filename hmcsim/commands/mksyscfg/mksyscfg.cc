@@ -1,5 +1,6 @@
-// mksyscfg: creates a partition with its first profile (-r lpar -i), and saves a running
-// partition's current configuration into a profile (-r prof -o save).
+// mksyscfg: creates a partition with its first profile (-r lpar -i), a new profile of an
+// existing partition (-r prof -i), a copy of one of its profiles (-r prof -o copy), and saves
+// a running partition's current configuration into a profile (-r prof -o save).
 
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "hmcsim/commands/hmc_command.h"
 #include "hmcsim/commands/mksyscfg/partition_config.h"
 #include "hmcsim/commands/mksyscfg/partition_creation.h"
+#include "hmcsim/commands/mksyscfg/profile_creation.h"
 #include "hmcsim/commands/mksyscfg/profile_save.h"
 #include "hmcsim/commands/partition_target.h"
 #include "hmcsim/commands/system_checks.h"
@@ -25,10 +27,13 @@ constexpr std::string_view kUsage =
     "Usage: mksyscfg -r {lpar | prof | sysprof} -m managed-system\n"
     "                {-f configuration-file | -i \"configuration-data\"} [--help]\n"
     "       mksyscfg -r prof -m managed-system -o save\n"
-    "                {-p partition-name | --id partition-ID} -n profile-name [--force]\n";
+    "                {-p partition-name | --id partition-ID} -n profile-name [--force]\n"
+    "       mksyscfg -r prof -m managed-system -o copy\n"
+    "                {-p partition-name | --id partition-ID} -n profile-name\n"
+    "                --np new-profile-name\n";
 
 const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-r", "-m", "-i", "-f", "-o", "-p", "--id", "-n"},
+                             .valued = {"-r", "-m", "-i", "-f", "-o", "-p", "--id", "-n", "--np"},
                              .flags = {"--force"},
                              .field_list = false};
 
@@ -58,11 +63,38 @@ Outcome CreatePartition(const CommandContext& context, const HmcArguments& argum
   return Changed(changed, system_name);
 }
 
+Outcome CreateProfile(const CommandContext& context, const HmcArguments& arguments,
+                      const std::string& system_name) {
+  const auto data = arguments.Value("-i");
+  if (!data) return UsageError("A required option is missing: -i", kUsage);
+  const auto attributes = ParseConfigData(*data);
+  if (!attributes) return ConsoleError(attributes.error());
+  const auto changed = context.world.ChangeManagedSystem(system_name, [&](ManagedSystem& system) {
+    if (auto up = CheckSystemUp(system); !up) return up;
+    return AddNewProfile(system, *attributes);
+  });
+  return Changed(changed, system_name);
+}
+
+// The copy of a profile is not in IBM's manual pages; this console takes it in the form our
+// own client writes, with the refusals a console gives for the same names elsewhere.
+Outcome CopyNamedProfile(const CommandContext& context, const HmcArguments& arguments,
+                         const std::string& system_name) {
+  const auto target = ReadPartitionTarget(arguments, "-p", kUsage);
+  if (!target) return target.error();
+  const auto source = arguments.Value("-n");
+  if (!source) return UsageError("A required option is missing: -n", kUsage);
+  const auto copy_name = arguments.Value("--np");
+  if (!copy_name) return UsageError("A required option is missing: --np", kUsage);
+  const auto changed = context.world.ChangeManagedSystem(system_name, [&](ManagedSystem& system) {
+    if (auto up = CheckSystemUp(system); !up) return up;
+    return CopyProfile(system, *target, *source, *copy_name);
+  });
+  return Changed(changed, system_name);
+}
+
 Outcome SaveProfile(const CommandContext& context, const HmcArguments& arguments,
-                    const std::string& system_name, const std::string& operation) {
-  if (operation != "save") {
-    return UsageError(fmt::format("An invalid operation was entered: {}", operation), kUsage);
-  }
+                    const std::string& system_name) {
   const auto target = ReadPartitionTarget(arguments, "-p", kUsage);
   if (!target) return target.error();
   const auto profile_name = arguments.Value("-n");
@@ -103,10 +135,15 @@ Outcome Mksyscfg(const CommandContext& context) {
   if (!system_name) return UsageError("A required option is missing: -m", kUsage);
   if (arguments->Value("-f")) return NotSimulated("mksyscfg -f");
   if (*resource == "lpar") return CreatePartition(context, *arguments, *system_name);
-  if (const auto operation = arguments->Value("-o"); *resource == "prof" && operation) {
-    return SaveProfile(context, *arguments, *system_name, *operation);
+  if (*resource == "sysprof") return NotSimulated("mksyscfg -r sysprof");
+  const auto operation = arguments->Value("-o");
+  if (!operation) return CreateProfile(context, *arguments, *system_name);
+  if (arguments->Value("-i")) {
+    return UsageError("The -i and -o options cannot both be specified.", kUsage);
   }
-  return NotSimulated(fmt::format("mksyscfg -r {} -i", *resource));
+  if (*operation == "save") return SaveProfile(context, *arguments, *system_name);
+  if (*operation == "copy") return CopyNamedProfile(context, *arguments, *system_name);
+  return UsageError(fmt::format("An invalid operation was entered: {}", *operation), kUsage);
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ TEST_F(MksyscfgTest, CreatesAPartitionThatEveryListingShows) {
             "curr_profile=,work_group_id=none,shared_proc_pool_util_auth=0,"
             "allow_perf_collection=0,power_ctrl_lpar_ids=none,boot_mode=sms,lpar_keylock=norm,"
             "auto_start=1,redundant_err_path_reporting=0,rmc_state=inactive,rmc_ipaddr=,"
+            "rmc_osshutdown_capable=0,dlpar_mem_capable=0,dlpar_proc_capable=0,"
+            "dlpar_io_capable=0,"
             "time_ref=0,lpar_avail_priority=127,desired_lpar_proc_compat_mode=default,"
             "curr_lpar_proc_compat_mode=default,suspend_capable=0,remote_restart_capable=0,"
             "simplified_remote_restart_capable=0,sync_curr_profile=0,affinity_group_id=none,"

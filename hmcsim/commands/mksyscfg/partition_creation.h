@@ -25,11 +25,6 @@ namespace vantrel::hmcsim::commands {
 // The console's message for a partition name another partition of the system has.
 [[nodiscard]] std::string NameInUseMessage(std::string_view name);
 
-// Checks a partition's virtual adapters against its max_virtual_slots: every slot below it
-// and none used twice. The error is the console's message.
-[[nodiscard]] std::expected<void, std::string> CheckVirtualSlots(const VirtualAdapters& adapters,
-                                                                 int max_virtual_slots);
-
 }  // namespace vantrel::hmcsim::commands
 
 #endif  // VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PARTITION_CREATION_H_

@@ -1,9 +1,10 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_CHANGES_CHHWRES_ADAPTERS_H_
-#define VANTREL_HMCSIM_COMMANDS_CHANGES_CHHWRES_ADAPTERS_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_DLPAR_CHHWRES_ADAPTERS_H_
+#define VANTREL_HMCSIM_COMMANDS_DLPAR_CHHWRES_ADAPTERS_H_
 
 // chhwres -r virtualio --rsubtype scsi|fc -o a|r: adds a virtual SCSI or Fibre Channel
-// adapter to an active partition, or removes one, while it runs (dynamic LPAR). Only what
-// the partition holds now changes, never its profiles. chhwres.cc hands these over.
+// adapter to an active partition, or removes one, while it runs (dynamic LPAR): a client on
+// any partition, a server on a Virtual I/O Server. Only what the partition holds now
+// changes, never its profiles. chhwres.cc hands these over.
 
 #include <string_view>
 
@@ -20,4 +21,4 @@ namespace vantrel::hmcsim::commands {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_CHANGES_CHHWRES_ADAPTERS_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_DLPAR_CHHWRES_ADAPTERS_H_

@@ -1,7 +1,8 @@
-// chhwres -r virtualio: adds and removes a managed system's virtual switches (--rsubtype
-// vswitch) and, through chhwres_adapters.cc, the virtual SCSI and Fibre Channel adapters of
-// active partitions (--rsubtype scsi|fc); through chhwres_resources.cc, -r mem and -r proc
-// add memory and processing units to running partitions and remove them.
+// chhwres: the console's dynamic changes. -r virtualio adds and removes a managed system's
+// virtual switches (--rsubtype vswitch) here; the rest changes running partitions: virtual
+// SCSI and Fibre Channel adapters (chhwres_adapters.cc), virtual Ethernet adapters
+// (chhwres_ethernet.cc), memory and processors (chhwres_resources.cc) and physical I/O slots
+// (chhwres_io.cc).
 
 #include <algorithm>
 #include <optional>
@@ -10,8 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "hmcsim/commands/changes/chhwres_adapters.h"
-#include "hmcsim/commands/changes/chhwres_resources.h"
+#include "hmcsim/commands/dlpar/chhwres_adapters.h"
+#include "hmcsim/commands/dlpar/chhwres_ethernet.h"
+#include "hmcsim/commands/dlpar/chhwres_io.h"
+#include "hmcsim/commands/dlpar/chhwres_resources.h"
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/config_data.h"
 #include "hmcsim/commands/config_values.h"
@@ -27,21 +30,31 @@ constexpr std::string_view kUsage =
     "Usage: chhwres -r virtualio -m managed-system -o {a | r} --rsubtype vswitch\n"
     "               --vswitch virtual-switch [-a \"attributes\"] [--help]\n"
     "       chhwres -r virtualio -m managed-system -o {a | r}\n"
-    "               {-p partition-name | --id partition-ID} --rsubtype {scsi | fc}\n"
+    "               {-p partition-name | --id partition-ID} --rsubtype {eth | scsi | fc}\n"
     "               -s virtual-slot-number [-a \"attributes\"] [--help]\n"
-    "       chhwres -r mem -m managed-system -o {a | r}\n"
-    "               {-p partition-name | --id partition-ID} -q quantity [--help]\n"
-    "       chhwres -r proc -m managed-system -o {a | r}\n"
+    "       chhwres -r virtualio -m managed-system -o s --rsubtype eth\n"
     "               {-p partition-name | --id partition-ID}\n"
-    "               {--procs quantity | --procunits quantity} [--help]\n"
-    "       chhwres -r {io | virtualio} -m managed-system -o operation\n"
-    "               {-p partition-name | --id partition-ID} [-a \"attributes\"]\n";
+    "               -s virtual-slot-number -a \"attributes\" [--allownetdisrupt] [--help]\n"
+    "       chhwres -r io -m managed-system -o {a | r | m}\n"
+    "               {-p partition-name | --id partition-ID}\n"
+    "               [{-t target-partition-name | --tid target-partition-ID}]\n"
+    "               -l slot-DRC-index [--help]\n"
+    "       chhwres -r mem -m managed-system -o {a | r | m}\n"
+    "               {-p partition-name | --id partition-ID}\n"
+    "               [{-t target-partition-name | --tid target-partition-ID}]\n"
+    "               -q quantity [--help]\n"
+    "       chhwres -r proc -m managed-system -o {a | r | m}\n"
+    "               {-p partition-name | --id partition-ID}\n"
+    "               [{-t target-partition-name | --tid target-partition-ID}]\n"
+    "               [--procs quantity] [--procunits quantity] [--help]\n"
+    "       chhwres -r proc -m managed-system -o s\n"
+    "               {-p partition-name | --id partition-ID} -a \"attributes\" [--help]\n";
 
 const HmcOptionSpec kSpec = {
     .usage = kUsage,
     .valued = {"-r", "-m", "-o", "--rsubtype", "--vswitch", "-a", "-p", "--id", "-s", "-l", "-w",
-               "-d", "-q", "--procs", "--procunits", "-t"},
-    .flags = {"--force"},
+               "-d", "-q", "--procs", "--procunits", "-t", "--tid"},
+    .flags = {"--force", "--allownetdisrupt"},
     .field_list = false};
 
 // The switch --vswitch names. A switch has no attributes the command line sets, so any in -a
@@ -65,8 +78,7 @@ std::expected<void, std::string> AddSwitch(ManagedSystem& system, const std::str
   auto& switches = system.virtual_switches;
   if (std::ranges::any_of(switches, [&](const VirtualSwitch& s) { return s.name == name; })) {
     return std::unexpected(fmt::format(
-        "HSCL3E02 The virtual switch {} already exists on managed system {}.", name,
-        system.name));
+        "HSCL3E02 The virtual switch {} already exists on managed system {}.", name, system.name));
   }
   switches.push_back({.name = name, .vlan_ids = {}, .is_default = false});
   return {};
@@ -78,8 +90,7 @@ std::expected<void, std::string> RemoveSwitch(ManagedSystem& system, const std::
       std::ranges::find_if(switches, [&](const VirtualSwitch& s) { return s.name == name; });
   if (found == switches.end()) {
     return std::unexpected(fmt::format(
-        "HSCL3E03 The virtual switch {} was not found on managed system {}.", name,
-        system.name));
+        "HSCL3E03 The virtual switch {} was not found on managed system {}.", name, system.name));
   }
   if (found->is_default) {
     return std::unexpected(
@@ -101,8 +112,7 @@ Outcome ChangeSwitches(const CommandContext& context, const HmcArguments& argume
   if (!switch_name) return switch_name.error();
 
   auto changed = context.world.ChangeManagedSystem(*name, [&](ManagedSystem& system) {
-    return *operation == "a" ? AddSwitch(system, *switch_name)
-                             : RemoveSwitch(system, *switch_name);
+    return *operation == "a" ? AddSwitch(system, *switch_name) : RemoveSwitch(system, *switch_name);
   });
   if (!changed && changed.error().no_such_system) return UnknownSystem(*name);
   if (!changed) return ConsoleError(changed.error().message);
@@ -129,18 +139,20 @@ Outcome Chhwres(const CommandContext& context) {
   if (*resource == "mem" || *resource == "proc") {
     return ChangePartitionResources(context, *arguments, *resource, kUsage);
   }
+  if (*resource == "io") return ChangeIoSlots(context, *arguments, kUsage);
   const auto subtype = arguments->Value("--rsubtype");
   if (*resource == "virtualio" && subtype == "vswitch") return ChangeSwitches(context, *arguments);
   if (*resource == "virtualio" && (subtype == "scsi" || subtype == "fc")) {
     return ChangeVirtualStorageAdapters(context, *arguments, *subtype, kUsage);
+  }
+  if (*resource == "virtualio" && subtype == "eth") {
+    return ChangeVirtualEthernet(context, *arguments, kUsage);
   }
   return NotSimulated(fmt::format("chhwres -r {} --rsubtype {}", *resource, subtype.value_or("")));
 }
 
 }  // namespace
 
-void AddChhwres(CommandRegistry& registry) {
-  registry.Add("chhwres", Chhwres, ChangedByChhwres);
-}
+void AddChhwres(CommandRegistry& registry) { registry.Add("chhwres", Chhwres, ChangedByChhwres); }
 
 }  // namespace vantrel::hmcsim::commands

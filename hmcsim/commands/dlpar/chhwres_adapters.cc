@@ -1,13 +1,15 @@
-#include "hmcsim/commands/changes/chhwres_adapters.h"
+#include "hmcsim/commands/dlpar/chhwres_adapters.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "hmcsim/commands/changes/dlpar_checks.h"
+#include "hmcsim/commands/dlpar/dlpar_checks.h"
+#include "hmcsim/commands/dlpar/dlpar_request.h"
 #include "hmcsim/commands/config_data.h"
 #include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/partition_target.h"
@@ -21,14 +23,22 @@ std::string KindName(std::string_view subtype) {
   return subtype == "fc" ? "Fibre Channel" : "SCSI";
 }
 
-// A dynamic change the partition's operating system refused or the hypervisor could not
-// make: the console's multi-line form, on stderr, with each reason on a line of its own
-// that starts with a space.
-Outcome DlparFailure(bool add, std::string_view reason) {
-  const std::string_view head = add ? "HSCL294C DLPAR ADD" : "HSCL294D DLPAR REMOVE";
-  return {.out = "",
-          .err = fmt::format("{} Virtual I/O resources failed: \n {}\n", head, reason),
-          .status = 1};
+// 16 hexadecimal digits.
+bool IsWwpn(const std::string& text) {
+  return text.size() == 16 &&
+         std::ranges::all_of(text, [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+// Only a Virtual I/O Server serves storage to others (IBM i serves virtual SCSI too).
+std::expected<void, std::string> CheckServerHost(const Partition& partition,
+                                                 std::string_view subtype,
+                                                 const VirtualStorageAdapter& adapter) {
+  if (adapter.adapter_type != "server" || partition.IsVirtualIoServer()) return {};
+  if (subtype == "scsi" && partition.lpar_env == "os400") return {};
+  return std::unexpected(fmt::format(
+      "A virtual {} server adapter cannot be added to partition {}, which is not a Virtual I/O "
+      "Server.",
+      KindName(subtype), partition.name));
 }
 
 // Reads -a for an add: adapter_type and the partner, as the console's -a takes them.
@@ -42,7 +52,8 @@ std::expected<VirtualStorageAdapter, Outcome> ReadAddRequest(const HmcArguments&
   }
   std::vector<std::string_view> known = {"adapter_type", "remote_lpar_id", "remote_lpar_name",
                                          "remote_slot_num"};
-  if (subtype == "fc") known.push_back("wwpns");
+  // wwpn1 and wwpn2 name the pair one by one, the form our own client writes.
+  if (subtype == "fc") known.insert(known.end(), {"wwpns", "wwpn1", "wwpn2"});
   for (const ConfigAttribute& attribute : attributes) {
     if (std::ranges::find(known, attribute.name) == known.end()) {
       return std::unexpected(ConsoleError(UnknownAttributeMessage(attribute.name)));
@@ -63,6 +74,12 @@ std::expected<VirtualStorageAdapter, Outcome> ReadAddRequest(const HmcArguments&
     adapter.remote_slot = static_cast<int>(*remote_slot);
   }
   if (const auto wwpns = values.List("wwpns")) adapter.wwpns = *wwpns;
+  const auto wwpn1 = values.Text("wwpn1");
+  const auto wwpn2 = values.Text("wwpn2");
+  if (wwpn1 || wwpn2) {
+    if (!adapter.wwpns.empty()) values.Refuse(InvalidValueMessage("wwpn1", wwpn1.value_or("")));
+    adapter.wwpns = {wwpn1.value_or(""), wwpn2.value_or("")};
+  }
   if (const auto& error = values.FirstError()) return std::unexpected(ConsoleError(*error));
 
   // A client, and either end of a Fibre Channel pair, must name its partner and its slot.
@@ -73,7 +90,8 @@ std::expected<VirtualStorageAdapter, Outcome> ReadAddRequest(const HmcArguments&
   if (partner_needed && !adapter.remote_slot) missing.push_back("remote_slot_num");
   if (!missing.empty()) return std::unexpected(ConsoleError(MissingAttributesMessage(missing)));
   const bool wwpn_pair =
-      adapter.wwpns.empty() || (adapter.wwpns.size() == 2 && adapter.adapter_type == "client");
+      adapter.wwpns.empty() || (adapter.wwpns.size() == 2 && adapter.adapter_type == "client" &&
+                                std::ranges::all_of(adapter.wwpns, IsWwpn));
   if (!wwpn_pair) {
     return std::unexpected(ConsoleError(
         InvalidValueMessage("wwpns", fmt::format("{}", fmt::join(adapter.wwpns, ",")))));
@@ -115,6 +133,9 @@ std::expected<void, Outcome> AddAdapter(const ManagedSystem& system, Partition& 
         DlparFailure(true, fmt::format("The virtual slot {} of partition {} is already in use.",
                                        adapter.slot, partition.name)));
   }
+  if (auto host = CheckServerHost(partition, subtype, adapter); !host) {
+    return std::unexpected(DlparFailure(true, host.error()));
+  }
   if (auto partner = ResolvePartner(system, adapter); !partner) {
     return std::unexpected(DlparFailure(true, partner.error()));
   }
@@ -146,47 +167,36 @@ std::expected<void, Outcome> RemoveAdapter(Partition& partition, std::string_vie
 
 Outcome ChangeVirtualStorageAdapters(const CommandContext& context, const HmcArguments& arguments,
                                      std::string_view subtype, std::string_view usage) {
-  const auto system_name = arguments.Value("-m");
-  if (!system_name) return UsageError("A required option is missing: -m", usage);
-  const auto operation = arguments.Value("-o");
-  if (!operation) return UsageError("A required option is missing: -o", usage);
-  if (*operation != "a" && *operation != "r") {
-    return UsageError(fmt::format("An invalid operation was entered: {}", *operation), usage);
-  }
-  const auto target = ReadPartitionTarget(arguments, "-p", usage);
-  if (!target) return target.error();
-  const auto slot_text = arguments.Value("-s");
-  if (!slot_text) return UsageError("A required option is missing: -s", usage);
-  const auto slot = ReadInteger(*slot_text, 0, 65535);
-  if (!slot) {
-    return UsageError(fmt::format("An invalid virtual slot number was entered: {}", *slot_text),
-                      usage);
-  }
-  const bool add = *operation == "a";
-  std::optional<VirtualStorageAdapter> request;
+  const auto request = ReadDlparRequest(arguments, "ar", usage);
+  if (!request) return request.error();
+  const auto slot = ReadVirtualSlot(arguments, usage);
+  if (!slot) return slot.error();
+  const auto& target = request->partition;
+  const bool add = request->operation == "a";
+  std::optional<VirtualStorageAdapter> added;
   if (add) {
-    auto read = ReadAddRequest(arguments, subtype, static_cast<int>(*slot));
+    auto read = ReadAddRequest(arguments, subtype, *slot);
     if (!read) return read.error();
-    request = std::move(*read);
+    added = std::move(*read);
   }
 
   std::optional<Outcome> refused;
   const auto changed = context.world.ChangeManagedSystem(
-      *system_name, [&](ManagedSystem& system) -> std::expected<void, std::string> {
-        auto partition = FindTarget(system, *target);
+      request->system, [&](ManagedSystem& system) -> std::expected<void, std::string> {
+        auto partition = FindTarget(system, target);
         if (!partition) {
           refused = ConsoleError(partition.error());
         } else if (auto active = CheckDlparActive(**partition); !active) {
           refused = ConsoleError(active.error());
-        } else if (auto done = add ? AddAdapter(system, **partition, subtype, *request)
-                                   : RemoveAdapter(**partition, subtype, static_cast<int>(*slot));
+        } else if (auto done = add ? AddAdapter(system, **partition, subtype, *added)
+                                   : RemoveAdapter(**partition, subtype, *slot);
                    !done) {
           refused = done.error();
         }
         if (refused) return std::unexpected(std::string("refused"));
         return {};
       });
-  if (!changed && changed.error().no_such_system) return UnknownSystem(*system_name);
+  if (!changed && changed.error().no_such_system) return UnknownSystem(request->system);
   if (refused) return *refused;
   return Done();
 }

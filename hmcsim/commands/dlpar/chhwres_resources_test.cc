@@ -26,7 +26,9 @@ TEST(DynamicResourcesTest, ChangesWhatThePartitionHoldsNowAndThePoolNotItsProfil
   for (const Step& step : {
            Step{"chhwres -r mem -m sys1 -o a -p db -q 1024", "5120 1.0", "7168 2.0"},
            Step{"chhwres -r mem -m sys1 -o r --id 2 -q 2048", "3072 1.0", "9216 2.0"},
-           Step{"chhwres -r proc -m sys1 -o a -p db --procunits 0.5", "3072 1.5", "9216 1.5"},
+           // Units beyond one per virtual processor need another virtual processor.
+           Step{"chhwres -r proc -m sys1 -o a -p db --procunits 0.5 --procs 1", "3072 1.5",
+                "9216 1.5"},
            Step{"chhwres -r proc -m sys1 -o r -p db --procunits 0.25", "3072 1.25", "9216 1.75"},
        }) {
     EXPECT_EQ(console.Out(step.line), "") << step.line;
@@ -104,20 +106,27 @@ TEST(DynamicResourcesTest, BadCommandLinesAreUsageErrors) {
            Case{"chhwres -r mem -m sys1 -o a -p db -q 1.5", "An invalid quantity was entered"},
            Case{"chhwres -r mem -m sys1 -o a -p db --procunits 1",
                 "The --procs and --procunits options are only valid with -r proc.\n"},
-           Case{"chhwres -r proc -m sys1 -o a -p db -q 256",
-                "The -q option is only valid with -r mem.\n"},
+           Case{"chhwres -r proc -m sys1 -o a -p db -q 1 --procs 1",
+                "The -q and --procs options cannot both be specified.\n"},
            Case{"chhwres -r proc -m sys1 -o a -p db",
-                "A required option is missing: --procunits\n"},
+                "A required option is missing: --procs or --procunits\n"},
+           Case{"chhwres -r proc -m sys1 -o a -p db --procs 0",
+                "An invalid number of processors was entered: 0\n"},
            Case{"chhwres -r proc -m sys1 -o a -p db --procunits 0.001",
                 "An invalid number of processing units was entered: 0.001\n"},
            Case{"chhwres -r proc -m sys1 -o x -p db --procunits 0.1",
                 "An invalid operation was entered: x\n"},
            Case{"chhwres -r proc -m sys1 -o a --procunits 0.1",
                 "A required option is missing: -p or --id\n"},
-           Case{"chhwres -r proc -m sys1 -o a -p db --procs 1",
-                "chhwres -r proc --procs: not available on this simulated console\n"},
-           Case{"chhwres -r mem -m sys1 -o m -p db -q 256 -t web",
-                "chhwres -r mem -o m: not available on this simulated console\n"},
+           Case{"chhwres -r mem -m sys1 -o m -p db -q 256",
+                "A required option is missing: -t or --tid\n"},
+           Case{"chhwres -r mem -m sys1 -o a -p db -q 256 -t web",
+                "The -t and --tid options are only valid with -o m.\n"},
+           Case{"chhwres -r proc -m sys1 -o a -p db --procs 1 -a uncap_weight=3",
+                "The -a option is only valid with -o s.\n"},
+           Case{"chhwres -r proc -m sys1 -o s -p db --procs 1",
+                "The -q, --procs and --procunits options are not valid with -o s.\n"},
+           Case{"chhwres -r proc -m sys1 -o s -p db", "A required option is missing: -a\n"},
        }) {
     const shell::Outcome outcome = console.Run(c.line);
     EXPECT_EQ(outcome.status, 1) << c.line;

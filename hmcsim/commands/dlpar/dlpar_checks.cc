@@ -1,4 +1,4 @@
-#include "hmcsim/commands/changes/dlpar_checks.h"
+#include "hmcsim/commands/dlpar/dlpar_checks.h"
 
 #include <fmt/format.h>
 
@@ -21,6 +21,15 @@ std::expected<void, std::string> CheckDlparRmc(const Partition& partition) {
       "partition {}. The operating system must answer over RMC for dynamic changes of "
       "processors and memory.",
       partition.name));
+}
+
+bool DlparCapable(const Partition& partition) { return CheckDlparRmc(partition).has_value(); }
+
+shell::Outcome DlparFailure(bool add, std::string_view reason) {
+  const std::string_view head = add ? "HSCL294C DLPAR ADD" : "HSCL294D DLPAR REMOVE";
+  return {.out = "",
+          .err = fmt::format("{} Virtual I/O resources failed: \n {}\n", head, reason),
+          .status = 1};
 }
 
 }  // namespace vantrel::hmcsim::commands

@@ -1,10 +1,10 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_CHANGES_CHHWRES_RESOURCES_H_
-#define VANTREL_HMCSIM_COMMANDS_CHANGES_CHHWRES_RESOURCES_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_DLPAR_CHHWRES_RESOURCES_H_
+#define VANTREL_HMCSIM_COMMANDS_DLPAR_CHHWRES_RESOURCES_H_
 
-// chhwres -r mem -q MB and chhwres -r proc --procunits UNITS with -o a|r: adds memory or
-// processing units to a running partition, or removes them (dynamic LPAR). Adds come from the
-// system's free pool, removes go back to it; only what the partition holds now changes, never
-// its profiles. chhwres.cc hands these over.
+// chhwres -r mem and chhwres -r proc: reads the line (-o a|r|m, and s for processors; the
+// partition, the target of a move; -q MB of memory; --procs, -q and --procunits of
+// processors; -a for a set) and makes the change on running partitions with an active RMC
+// connection through chhwres_memory and chhwres_processors. chhwres.cc hands these over.
 
 #include <string_view>
 
@@ -21,4 +21,4 @@ namespace vantrel::hmcsim::commands {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_CHANGES_CHHWRES_RESOURCES_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_DLPAR_CHHWRES_RESOURCES_H_

@@ -51,6 +51,22 @@ TEST_F(DynamicAdaptersTest, AddsAndRemovesServerAdaptersOfTheRunningPartition) {
             "");
   EXPECT_EQ(Out("lshwres -r virtualio --rsubtype fc -m sys1 --filter lpar_ids=2 -F slot_num,wwpns"),
             "4,\"c050760431670010,c050760431670011\"\n9,\"c050760002000900,c050760002000901\"\n");
+  // A client's pair one by one, as our client writes it; a SCSI client of an ordinary
+  // partition.
+  EXPECT_EQ(Out("chhwres -r virtualio -m sys1 -o a -p \"db 01\" --rsubtype fc -s 10 "
+                "-a \"adapter_type=client,remote_lpar_id=1,remote_slot_num=32,"
+                "wwpn1=c0507604316700aa,wwpn2=c0507604316700ab\""),
+            "");
+  EXPECT_EQ(Out("chhwres -r virtualio -m sys1 -o a -p \"db 01\" --rsubtype scsi -s 11 "
+                "-a \"adapter_type=client,remote_lpar_id=1,remote_slot_num=12\""),
+            "");
+  EXPECT_EQ(Out("lshwres -r virtualio --rsubtype fc -m sys1 --filter lpar_ids=2 "
+                "-F slot_num,remote_slot_num,wwpns"),
+            "4,21,\"c050760431670010,c050760431670011\"\n9,31,\"c050760002000900,"
+            "c050760002000901\"\n10,32,\"c0507604316700aa,c0507604316700ab\"\n");
+  EXPECT_EQ(Out("lshwres -r virtualio --rsubtype scsi -m sys1 --filter lpar_ids=2 "
+                "-F slot_num,adapter_type,remote_lpar_name,remote_slot_num"),
+            "3,client,vios1,11\n11,client,vios1,12\n");
 }
 
 TEST_F(DynamicAdaptersTest, RefusalsChangeNothing) {
@@ -123,6 +139,19 @@ TEST_F(DynamicAdaptersTest, RefusalsChangeNothing) {
            Case{"chhwres -r virtualio -m sys1 -o a -p vios1 --rsubtype scsi -s 40 "
                 "-a adapter_type=both",
                 "HSCL3410 The value both is not valid for the attribute adapter_type.\n", ""},
+           // Only a Virtual I/O Server serves storage.
+           Case{"chhwres -r virtualio -m sys1 -o a -p \"db 01\" --rsubtype scsi -s 12 "
+                "-a adapter_type=server",
+                nullptr,
+                "HSCL294C DLPAR ADD Virtual I/O resources failed: \n A virtual SCSI server "
+                "adapter cannot be added to partition db 01, which is not a Virtual I/O "
+                "Server.\n"},
+           Case{"chhwres -r virtualio -m sys1 -o a -p \"db 01\" --rsubtype fc -s 12 "
+                "-a adapter_type=client,remote_lpar_id=1,remote_slot_num=31,wwpn1=xyz,"
+                "wwpn2=c050760431670011",
+                "HSCL3410 The value xyz,c050760431670011 is not valid for the attribute "
+                "wwpns.\n",
+                ""},
        }) {
     const std::string scsi = Vios1Scsi();
     const std::string fc = Out("lshwres -r virtualio --rsubtype fc -m sys1");

@@ -61,7 +61,9 @@ TEST_F(BusyPartitionTest, OverlappingAddsToOneViosLetOneThrough) {
     EXPECT_EQ(second.err, "");
     EXPECT_EQ(second.status, 1);
     // Another partition changes side by side.
-    EXPECT_EQ(Out(AddScsiServer("\"db 01\"", 9)), "");
+    EXPECT_EQ(Out("chhwres -r virtualio -m sys1 -o a -p \"db 01\" --rsubtype scsi -s 9 "
+                  "-a adapter_type=client,remote_lpar_id=1,remote_slot_num=12"),
+              "");
 
     EXPECT_EQ(console_.Execute(AddScsiServer("vios1", 30), *first).status, 0);
   }
@@ -99,6 +101,13 @@ TEST(BusyPartitionCasesTest, RefusesOnlyChangesOfAPartitionInProgress) {
            // Memory and processors change one at a time too, whatever the resource.
            Case{"chhwres -r mem -m sys1 -o r -p vios1 -q 256",
                 "chhwres -r proc -m sys1 -o r --id 1 --procunits 0.1", "vios1"},
+           // So do settings, slots and Ethernet adapters; a move holds its source.
+           Case{"chhwres -r proc -m sys1 -o s -p vios1 -a uncap_weight=5",
+                "chhwres -r io -m sys1 -o a --id 1 -l 21010013", "vios1"},
+           Case{"chhwres -r io -m sys1 -o m -p \"db 01\" -t vios1 -l 21010010",
+                "chhwres -r virtualio -m sys1 -o a -p \"db 01\" --rsubtype eth -s 9 "
+                "-a port_vlan_id=5",
+                "db 01"},
            // Another partition, or a Virtual I/O Server command that only looks.
            Case{add_vios1.c_str(),
                 "chhwres -r virtualio -m sys1 -o r -p \"db 01\" --rsubtype scsi -s 3", nullptr},
