@@ -15,6 +15,7 @@
 
 #include "consoleclient/console/hmc.h"
 #include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/lpar_changes/lpar_power.h"
 #include "hmcsim/server.h"
 #include "manual_clock_env.h"
 #include "provider/data.h"
@@ -32,6 +33,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::SizeIs;
 using ::testing::StartsWith;
 
 constexpr const char* kSystem = "Server-9009-22A-SN78C3200";
@@ -181,6 +183,23 @@ TEST_F(ResourceLifecycleTest, DeleteEndsItsWaitOnTheLimitOrOnStop) {
   ASSERT_TRUE(stopped.HasError());
   EXPECT_EQ(stopped[0].summary, "Stopped waiting for LPAR shutdown");
   EXPECT_THAT(Lines({"rmsyscfg"}), IsEmpty());
+}
+
+// An earlier destroy powered the partition off and was stopped while waiting: the console
+// deletes it only once it is down, and it needs no second power-off.
+TEST_F(ResourceLifecycleTest, DeleteOfAPartitionShuttingDownWaitsWithoutPoweringOffAgain) {
+  StartConsole(std::chrono::milliseconds(300));
+  auto client = console::NewClient(vantrel::testing::ConfigFor(*server_, dir_));
+  ASSERT_TRUE(client && (*client)->Connect());
+  ASSERT_TRUE(console::PowerOffLPAR(**client, kSystem, "linux-web-01"));
+  ASSERT_EQ(StateOf("linux-web-01"), "Shutting Down");
+  server_->ClearRecord();
+  auto resource = Configured<lparResource>();
+  const tf::Diagnostics diagnostics = Delete(*resource, WebState());
+  ASSERT_FALSE(diagnostics.HasError()) << diagnostics;
+  EXPECT_THAT(Lines({"chsysstate"}), IsEmpty());
+  EXPECT_THAT(Lines({"rmsyscfg"}), SizeIs(1));
+  EXPECT_GE(clock_.Sleeps(), 1) << "the delete did not wait for the partition to be down";
 }
 
 TEST_F(ResourceLifecycleTest, DeleteWithoutShutdownSendsTheDeleteAndKeepsTheServersOnRefusal) {

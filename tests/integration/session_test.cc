@@ -391,7 +391,9 @@ TEST_F(SessionTest, RefusedChannelFailsTheCommandOnly) {
   EXPECT_EQ(client->Run("echo y").value_or("?"), "y");
 }
 
-TEST_F(SessionTest, DroppedConnectionFailsWaitingAndLaterCommands) {
+// Commands under way when the connection is cut may have run: they fail as such and are
+// not sent again. The next command finds a new connection.
+TEST_F(SessionTest, DroppedConnectionFailsCommandsUnderWayAndLaterOnesReconnect) {
   server_->AddConnectionDropper("drop-now");
   server_->AddHangingCommand("wait-forever");
   auto client = MustConnect(ConfigFor(*server_, dir_));
@@ -401,17 +403,67 @@ TEST_F(SessionTest, DroppedConnectionFailsWaitingAndLaterCommands) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   auto dropped = client->Run("drop-now");
   ASSERT_FALSE(dropped);
-  EXPECT_TRUE(Is(dropped.error(), ErrCommandFailed()));
-  EXPECT_THAT(dropped.error().message(), StartsWith("HMC command failed: drop-now: connection to HMC lost"));
+  EXPECT_TRUE(Is(dropped.error(), ErrCommandOutcomeUnknown()));
+  EXPECT_THAT(dropped.error().message(),
+              StartsWith("HMC command outcome unknown: drop-now: connection to HMC lost"));
+  EXPECT_THAT(dropped.error().message(), EndsWith("it was not sent again"));
 
   auto hung = waiting.get();
   ASSERT_FALSE(hung);
-  EXPECT_THAT(hung.error().message(), StartsWith("HMC command failed: wait-forever: connection to HMC lost"));
+  EXPECT_TRUE(Is(hung.error(), ErrCommandOutcomeUnknown()));
+  EXPECT_THAT(hung.error().message(),
+              StartsWith("HMC command outcome unknown: wait-forever: connection to HMC lost"));
 
-  auto later = client->Run("echo again");
+  server_->ClearRecord();
+  EXPECT_EQ(client->Run("echo again").value_or("?"), "again");
+  EXPECT_EQ(client->Run("echo and again").value_or("?"), "and again");
+  EXPECT_TRUE(client->IsConnected());
+  std::vector<std::string> lines;
+  for (const auto& record : server_->ExecutedCommands()) lines.push_back(record.line);
+  EXPECT_THAT(lines, ::testing::ElementsAre("echo again", "echo and again"));
+}
+
+// A query cut off after it ran is run once more on a new connection; a change is not.
+TEST_F(SessionTest, OnlyQueriesRunAgainAfterTheConnectionIsLost) {
+  using Moment = hmcsim::Server::DropMoment;
+  const struct {
+    std::string command;
+    Moment moment;
+    bool succeeds;
+    int times_run;
+  } cases[] = {
+      {"lssyscfg -r sys -F name", Moment::kAfterRunning, true, 2},
+      {"lssyscfg -r sys -F name", Moment::kBeforeRunning, true, 2},
+      {"chsyscfg -r sys -m sys-a -i \"new_name=sys-b\"", Moment::kAfterRunning, false, 1},
+      {"chsyscfg -r sys -m sys-a -i \"new_name=sys-b\"", Moment::kBeforeRunning, false, 1},
+  };
+  auto client = MustConnect(ConfigFor(*server_, dir_));
+  ASSERT_NE(client, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    server_->ClearRecord();
+    server_->DropConnectionOnce(c.command.substr(0, 8), c.moment);
+    auto ran = client->Run(c.command);
+    EXPECT_EQ(ran.has_value(), c.succeeds) << (ran ? *ran : ran.error().message());
+    if (!ran) {
+      EXPECT_TRUE(Is(ran.error(), ErrCommandOutcomeUnknown())) << ran.error().message();
+    }
+    int times = 0;
+    for (const auto& record : server_->ExecutedCommands()) times += record.line == c.command;
+    EXPECT_EQ(times, c.times_run);
+    // The client works on afterwards, on its new connection.
+    EXPECT_EQ(client->Run("echo on").value_or("?"), "on");
+  }
+}
+
+TEST_F(SessionTest, ReconnectToAConsoleThatIsGoneFailsAtOnce) {
+  auto client = MustConnect(ConfigFor(*server_, dir_));
+  ASSERT_NE(client, nullptr);
+  server_->Stop();
+  auto later = client->Run("lshmc -V");
   ASSERT_FALSE(later);
-  EXPECT_THAT(later.error().message(), StartsWith("failed to create SSH session: connection to HMC lost"));
-  EXPECT_TRUE(client->IsConnected());  // the flag is not a probe
+  EXPECT_THAT(later.error().message(), StartsWith("failed to create SSH session: "));
+  EXPECT_THAT(later.error().message(), HasSubstr("failed to reconnect to HMC at "));
 }
 
 TEST_F(SessionTest, SilentlyDeadConsoleIsDetectedByKeepAlive) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "consoleclient/session/errors.h"
+#include "consoleclient/session/query_commands.h"
 #include "consoleclient/session/ssh_connection.h"
 #include "consoleclient/session/ssh_settings.h"
 
@@ -27,7 +28,22 @@ Error CommandFailed(std::string_view command, std::string_view cause, std::strin
   return Error::Wrapping(std::move(message), ErrCommandFailed());
 }
 
+// "HMC command outcome unknown: <command>: <cause>: ...", wrapping ErrCommandOutcomeUnknown.
+Error OutcomeUnknown(std::string_view command, std::string_view cause) {
+  return Error::Wrapping(
+      fmt::format("{}: {}: {}: the connection to the console was lost after the command was "
+                  "sent, so it may have run; it was not sent again",
+                  ErrCommandOutcomeUnknown().message(), command, cause),
+      ErrCommandOutcomeUnknown());
+}
+
+Error NoSession(const Error& cause) { return Error::Wrap("failed to create SSH session", cause); }
+
 }  // namespace
+
+struct Client::Ran {
+  CommandOutput output;
+};
 
 Result<std::unique_ptr<Client>> NewClient(std::shared_ptr<Config> config, const Env& env) {
   if (!config) return std::unexpected(ErrInvalidConfig());
@@ -36,8 +52,8 @@ Result<std::unique_ptr<Client>> NewClient(std::shared_ptr<Config> config, const 
         Error::Wrapping(ErrInvalidConfig().message() + ": host is required", ErrInvalidConfig()));
   }
   if (config->Username.empty()) {
-    return std::unexpected(Error::Wrapping(
-        ErrInvalidConfig().message() + ": username is required", ErrInvalidConfig()));
+    return std::unexpected(Error::Wrapping(ErrInvalidConfig().message() + ": username is required",
+                                           ErrInvalidConfig()));
   }
   if (config->Password.empty() && config->PrivateKey.empty() && config->PrivateKeyData.empty()) {
     return std::unexpected(ErrNoAuthMethod());
@@ -60,12 +76,13 @@ Status Client::Connect() {
   const std::lock_guard lock(mutex_);
   if (connected_) return std::unexpected(ErrAlreadyConnected());
   auto settings = buildSSHConfig(*config_, env_);
-  if (!settings) return std::unexpected(Error::Wrap("failed to build SSH config", settings.error()));
+  if (!settings)
+    return std::unexpected(Error::Wrap("failed to build SSH config", settings.error()));
   auto connection = SshConnection::Open(*settings);
   if (!connection) {
-    return std::unexpected(Error::Wrap(
-        fmt::format("failed to connect to HMC at {}:{}", config_->Host, config_->Port),
-        connection.error()));
+    return std::unexpected(
+        Error::Wrap(fmt::format("failed to connect to HMC at {}:{}", config_->Host, config_->Port),
+                    connection.error()));
   }
   connection_ = std::move(*connection);
   connected_ = true;
@@ -88,21 +105,63 @@ std::shared_ptr<SshConnection> Client::CurrentConnection() const {
   return connection_;
 }
 
-Result<std::string> Client::Run(std::string_view command) const {
+Result<std::shared_ptr<SshConnection>> Client::Reconnect(
+    const std::shared_ptr<SshConnection>& lost) const {
+  // Held while connecting, so that the commands that met the lost connection at the same
+  // time wait for one new connection instead of opening one each.
+  const std::lock_guard lock(mutex_);
+  if (!connected_) return std::unexpected(ErrNotConnected());
+  if (connection_ != lost && connection_ && !connection_->IsLost()) return connection_;
+  auto settings = buildSSHConfig(*config_, env_);
+  if (!settings)
+    return std::unexpected(Error::Wrap("failed to build SSH config", settings.error()));
+  auto connection = SshConnection::Open(*settings);
+  if (!connection) {
+    return std::unexpected(Error::Wrap(
+        fmt::format("failed to reconnect to HMC at {}:{}", config_->Host, config_->Port),
+        connection.error()));
+  }
+  connection_ = std::move(*connection);
+  return connection_;
+}
+
+Result<Client::Ran> Client::Execute(std::string_view command, bool combine_streams) const {
   const auto connection = CurrentConnection();
   if (!connected_ || !connection) return std::unexpected(ErrNotConnected());
-  auto ran = connection->Execute(command, /*combine_streams=*/true);
-  if (!ran) return std::unexpected(Error::Wrap("failed to create SSH session", ran.error()));
-  std::string output = Trimmed(ran->combined);
-  if (ran->failure) return std::unexpected(CommandFailed(command, *ran->failure, output));
+  auto ran = connection->Execute(command, combine_streams);
+  if (ran && !ran->outcome_unknown) return Ran{std::move(*ran)};
+  if (!ran && !connection->IsLost()) return std::unexpected(NoSession(ran.error()));
+  if (ran && !isQueryCommand(command)) {
+    return std::unexpected(OutcomeUnknown(command, ran->failure.value_or("connection lost")));
+  }
+  // Never sent, or a query: once more on a new connection.
+  const auto fresh = Reconnect(connection);
+  if (!fresh) {
+    if (Is(fresh.error(), ErrNotConnected())) return std::unexpected(fresh.error());
+    return std::unexpected(NoSession(fresh.error()));
+  }
+  auto again = (*fresh)->Execute(command, combine_streams);
+  if (!again) return std::unexpected(NoSession(again.error()));
+  if (again->outcome_unknown && !isQueryCommand(command)) {
+    return std::unexpected(OutcomeUnknown(command, again->failure.value_or("connection lost")));
+  }
+  return Ran{std::move(*again)};
+}
+
+Result<std::string> Client::Run(std::string_view command) const {
+  auto ran = Execute(command, /*combine_streams=*/true);
+  if (!ran) return std::unexpected(ran.error());
+  std::string output = Trimmed(ran->output.combined);
+  if (ran->output.failure) {
+    return std::unexpected(CommandFailed(command, *ran->output.failure, output));
+  }
   return output;
 }
 
 Result<StdStreams> Client::RunWithStderr(std::string_view command) const {
-  const auto connection = CurrentConnection();
-  if (!connected_ || !connection) return std::unexpected(ErrNotConnected());
-  auto ran = connection->Execute(command, /*combine_streams=*/false);
-  if (!ran) return std::unexpected(Error::Wrap("failed to create SSH session", ran.error()));
+  auto executed = Execute(command, /*combine_streams=*/false);
+  if (!executed) return std::unexpected(executed.error());
+  const CommandOutput* ran = &executed->output;
   StdStreams streams{Trimmed(ran->stdout_text), Trimmed(ran->stderr_text)};
   if (ran->failure) {
     const std::string& shown = streams.Stderr.empty() ? streams.Stdout : streams.Stderr;

@@ -26,6 +26,13 @@ struct StdStreams {
 //
 // Calling order: NewClient, Connect once, any number of Run calls from any threads, then
 // optionally Disconnect. Connect and Disconnect must not race with running commands.
+//
+// A lost connection (cut by the network or the console, or silent past its keep-alives) is
+// replaced by a new one, with the same settings and host-key check, by the next command
+// that meets it. A command that never reached the console runs on the new connection; a
+// query (see query_commands.h) that was under way runs there once more; a command that
+// changes the console and was under way is never sent again: it fails with
+// ErrCommandOutcomeUnknown.
 class Client {
  public:
   Client(const Client&) = delete;
@@ -52,18 +59,23 @@ class Client {
   [[nodiscard]] const std::string& Username() const;
 
  private:
-  friend Result<std::unique_ptr<Client>> NewClient(std::shared_ptr<Config> config,
-                                                   const Env& env);
+  friend Result<std::unique_ptr<Client>> NewClient(std::shared_ptr<Config> config, const Env& env);
   Client(std::shared_ptr<Config> config, const Env& env);
 
   // The live connection, or nullptr. Running commands share ownership, so a Disconnect
   // that races with them (a caller's error) cannot free the connection under their feet.
   [[nodiscard]] std::shared_ptr<SshConnection> CurrentConnection() const;
+  // A new connection in place of `lost`, unless another thread has replaced it already.
+  [[nodiscard]] Result<std::shared_ptr<SshConnection>> Reconnect(
+      const std::shared_ptr<SshConnection>& lost) const;
+  // Runs `command`, replacing a lost connection as the class comment says.
+  struct Ran;
+  [[nodiscard]] Result<Ran> Execute(std::string_view command, bool combine_streams) const;
 
   const std::shared_ptr<Config> config_;
   const Env& env_;
   mutable std::mutex mutex_;  // guards connection_; commands run without holding it
-  std::shared_ptr<SshConnection> connection_;
+  mutable std::shared_ptr<SshConnection> connection_;
   std::atomic<bool> connected_{false};
 };
 

@@ -31,4 +31,9 @@ const Error& ErrCommandFailed() {
   return error;
 }
 
+const Error& ErrCommandOutcomeUnknown() {
+  static const Error error = Error::New("HMC command outcome unknown");
+  return error;
+}
+
 }  // namespace vantrel::console

@@ -17,6 +17,9 @@ namespace vantrel::console {
 [[nodiscard]] const Error& ErrInvalidConfig();
 // A console command failed (wrapped with the command line, the cause and the output).
 [[nodiscard]] const Error& ErrCommandFailed();
+// The connection was lost after a command that changes the console was sent: it may have
+// run. It is not sent again (wrapped with the command line and how the connection ended).
+[[nodiscard]] const Error& ErrCommandOutcomeUnknown();
 
 }  // namespace vantrel::console
 

@@ -545,8 +545,10 @@ void SshConnection::State::FailEverything(const std::string& reason) {
   }
   for (auto& task : tasks) {
     if (task->request) {
-      if (task->phase == Task::Phase::kRunning) {
+      // An exec request that was being sent may have reached the console.
+      if (task->phase == Task::Phase::kRunning || task->phase == Task::Phase::kExecuting) {
         task->output.failure = reason;
+        task->output.outcome_unknown = true;
         Deliver(*task, std::move(task->output));
       } else {
         Deliver(*task, std::unexpected(Error::New(reason)));
@@ -605,6 +607,11 @@ Result<CommandOutput> SshConnection::Execute(std::string_view command, bool comb
   }
   state_->Wake();
   return result.get();
+}
+
+bool SshConnection::IsLost() const {
+  const std::lock_guard lock(state_->mutex);
+  return state_->dead_reason.has_value();
 }
 
 Status SshConnection::Close() {

@@ -21,12 +21,15 @@ namespace vantrel::console {
 
 // What one command left behind.
 struct CommandOutput {
-  std::string combined;  // stdout and stderr interleaved as they arrived (combined mode)
+  std::string combined;     // stdout and stderr interleaved as they arrived (combined mode)
   std::string stdout_text;  // separate mode only
   std::string stderr_text;  // separate mode only
   // Why the command counts as failed: a non-zero exit status, a signal, no status at all,
   // or a broken channel. Empty when it ended with status 0.
   std::optional<std::string> failure;
+  // The connection was lost after the command was handed to the console and before its
+  // end was seen: it may have run, in part or whole. `failure` says how it was lost.
+  bool outcome_unknown = false;
 };
 
 class SshConnection {
@@ -47,6 +50,9 @@ class SshConnection {
   // only when no channel could be opened (the connection is gone or the server refused);
   // everything after that is reported in CommandOutput::failure.
   [[nodiscard]] Result<CommandOutput> Execute(std::string_view command, bool combine_streams);
+
+  // Whether the connection has been lost (every later Execute fails without sending).
+  [[nodiscard]] bool IsLost() const;
 
   // Ends the connection. Safe to call twice.
   [[nodiscard]] Status Close();

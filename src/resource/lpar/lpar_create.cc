@@ -1,11 +1,13 @@
 // Create of `vantrel_lpar`.
 
+#include "consoleclient/lpar_changes/lpar_create.h"
+
 #include <fmt/format.h>
 
 #include <string>
 
 #include "consoleclient/lpar/lpar_queries.h"
-#include "consoleclient/lpar_changes/lpar_create.h"
+#include "consoleclient/session/errors.h"
 #include "resource/lpar/lpar_create_config.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
@@ -36,6 +38,13 @@ lparResourceModel CreatedButUnread(lparResourceModel model, const console::Creat
   return model;
 }
 
+// The planned values that stay unknown until the partition exists: the processing-unit
+// minimum that create worked out, and the profile name.
+void KnowPlannedValues(lparResourceModel& plan, const console::CreateLPARConfig& config) {
+  if (!plan.MinProcUnits.IsKnown()) plan.MinProcUnits = tf::Float64::Known(config.MinProcUnits);
+  plan.ProfileName = tf::String::Known(plan.ProfileName.ValueString());
+}
+
 }  // namespace
 
 void lparResource::Create(const tf::CreateRequest& request, tf::CreateResponse& response) {
@@ -54,13 +63,36 @@ void lparResource::Create(const tf::CreateRequest& request, tf::CreateResponse& 
   const console::CreateLPARConfig& config = built->Config;
 
   if (auto created = console::CreateLPAR(client, system, config); !created) {
-    diagnostics.AddError("Failed to create LPAR", created.error().message());
+    if (!Is(created.error(), console::ErrCommandOutcomeUnknown())) {
+      diagnostics.AddError("Failed to create LPAR", created.error().message());
+      return;
+    }
+    // The connection was lost after mksyscfg was sent: the partition may exist. Only a
+    // lookup tells, and a partition that exists must be recorded, or Terraform would create
+    // it a second time on the next apply.
+    const auto found = console::GetLPAR(client, system, config.Name);
+    if (!found) {
+      diagnostics.AddError(
+          "Failed to create LPAR",
+          partitionIsGone(found.error(), system, config.Name)
+              ? created.error().message()
+              : fmt::format("{}. Whether the LPAR {} exists could not be read either ({}); "
+                            "check the console and import it if it does.",
+                            created.error().message(), config.Name, found.error().message()));
+      return;
+    }
+    diagnostics.AddError("Failed to create LPAR",
+                         fmt::format("{}. The LPAR exists on the console and is recorded as "
+                                     "tainted.",
+                                     created.error().message()));
+    KnowPlannedValues(*plan, config);
+    mapLPARToState(*plan, *found, system);
+    response.state = LPARResourceSchema().Encode(*plan);
     return;
   }
   // From here on the partition exists: every failure still records it, so that Terraform
   // marks it tainted and replaces or destroys it instead of creating a duplicate.
-  if (!plan->MinProcUnits.IsKnown()) plan->MinProcUnits = tf::Float64::Known(config.MinProcUnits);
-  plan->ProfileName = tf::String::Known(plan->ProfileName.ValueString());
+  KnowPlannedValues(*plan, config);
 
   const auto partition = console::GetLPAR(client, system, config.Name);
   if (!partition) {

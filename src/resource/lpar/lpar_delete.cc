@@ -11,6 +11,7 @@
 #include "common/go_format.h"
 #include "consoleclient/lpar/lpar_queries.h"
 #include "consoleclient/lpar_changes/lpar_power.h"
+#include "consoleclient/session/errors.h"
 #include "resource/common/partition_wait.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
@@ -30,10 +31,18 @@ bool shutDownForDelete(const provider::Data& data, const LPARResourceID& id,
     diagnostics.AddError("Failed to get LPAR state", state.error().message());
     return false;
   }
-  if (!isActivePartitionState(*state)) return true;
-  if (auto off = console::PowerOffLPAR(client, id.SystemName, id.LPARName); !off) {
-    diagnostics.AddError("Failed to shut down LPAR before deletion", off.error().message());
-    return false;
+  // A partition already shutting down (an earlier destroy stopped while waiting) needs no
+  // power-off, but the console deletes it only once it is down.
+  const bool shutting_down = *state == "Shutting Down";
+  if (!isActivePartitionState(*state) && !shutting_down) return true;
+  if (!shutting_down) {
+    // A power-off whose outcome is unknown is not sent again: the wait below tells whether
+    // it took effect.
+    const Status off = console::PowerOffLPAR(client, id.SystemName, id.LPARName);
+    if (!off && !Is(off.error(), console::ErrCommandOutcomeUnknown())) {
+      diagnostics.AddError("Failed to shut down LPAR before deletion", off.error().message());
+      return false;
+    }
   }
   const WaitOutcome waited = waitForPartitionState(
       client, *data.Environment,
@@ -67,6 +76,16 @@ bool shutDownForDelete(const provider::Data& data, const LPARResourceID& id,
   return false;
 }
 
+// Whether a delete whose outcome is unknown (the connection was lost after rmsyscfg was
+// sent) took effect after all: the console then no longer knows the partition. Only a read
+// tells; the delete itself is not sent again.
+bool deletedAfterAll(const console::Client& client, const LPARResourceID& id,
+                     const Error& failure) {
+  if (!Is(failure, console::ErrCommandOutcomeUnknown())) return false;
+  const auto found = console::GetLPAR(client, id.SystemName, id.LPARName);
+  return !found && partitionIsGone(found.error(), id.SystemName, id.LPARName);
+}
+
 }  // namespace
 
 void lparResource::Delete(const tf::DeleteRequest& request, tf::DeleteResponse& response) {
@@ -86,7 +105,8 @@ void lparResource::Delete(const tf::DeleteRequest& request, tf::DeleteResponse& 
       !prior->ShutdownOnDestroy.IsKnown() || prior->ShutdownOnDestroy.ValueBool();
   if (shut_down && !shutDownForDelete(*data, *id, request.stop, diagnostics)) return;
 
-  if (auto deleted = console::DeleteLPAR(*data->Client, id->SystemName, id->LPARName); !deleted) {
+  if (auto deleted = console::DeleteLPAR(*data->Client, id->SystemName, id->LPARName);
+      !deleted && !deletedAfterAll(*data->Client, *id, deleted.error())) {
     diagnostics.AddError("Failed to delete LPAR", deleted.error().message());
     return;
   }
