@@ -29,13 +29,13 @@ Result<StorageFields> storageFields(std::string_view client_or_server,
 
 std::string ethAdapterSpecification(std::int64_t slot_num, std::int64_t port_vlan_id,
                                     bool is_ieee) {
-  return fmt::format("{}/{}/{}//0/0/0", slot_num, flag(is_ieee), port_vlan_id);
+  return fmt::format("{}/{}/{}//0/0", slot_num, flag(is_ieee), port_vlan_id);
 }
 
 std::string ethAdapterSpecification(const VirtualEthAdapter& adapter) {
-  return fmt::format("{}/{}/{}/{}/{}/{}/{}", adapter.SlotNum, flag(adapter.IsIEEE),
-                     adapter.PortVLANID, fmt::join(adapter.AdditionalVLANs, ","),
-                     flag(adapter.IsRequired), flag(adapter.IsTrunk), adapter.TrunkPriority);
+  return fmt::format("{}/{}/{}/{}/{}/{}", adapter.SlotNum, flag(adapter.IsIEEE), adapter.PortVLANID,
+                     fmt::join(adapter.AdditionalVLANs, ","),
+                     adapter.IsTrunk ? adapter.TrunkPriority : 0, flag(adapter.IsRequired));
 }
 
 Result<std::string> scsiAdapterSpecification(std::int64_t slot_num,
@@ -67,8 +67,10 @@ Result<std::string> fcAdapterSpecification(std::int64_t slot_num, std::string_vi
   if (!first) return std::unexpected(first.error());
   const Result<std::string> second = specificationField("wwpn2", wwpn2);
   if (!second) return std::unexpected(second.error());
-  return fmt::format("{}/{}/{}//{}/{}/{}", slot_num, fields->client_or_server, remote_lpar_id,
-                     remote_slot_num, *first, *second);
+  const std::string wwpns =
+      first->empty() || second->empty() ? *first + *second : *first + "," + *second;
+  return fmt::format("{}/{}/{}//{}/{}/0", slot_num, fields->client_or_server, remote_lpar_id,
+                     remote_slot_num, wwpns);
 }
 
 Result<std::string> fcAdapterSpecification(const VirtualFCAdapter& adapter) {
@@ -79,8 +81,8 @@ Result<std::string> fcAdapterSpecification(const VirtualFCAdapter& adapter) {
   for (std::size_t i = 0; i < adapter.WWPNs.size() && i < 2; ++i) {
     const Result<std::string> wwpn = specificationField("wwpn", adapter.WWPNs[i]);
     if (!wwpn) return std::unexpected(wwpn.error());
+    if (i > 0) wwpns += ',';
     wwpns += *wwpn;
-    if (i == 0) wwpns += '/';
   }
   return fmt::format("{}/{}/{}/{}/{}/{}/{}", adapter.SlotNum, fields->client_or_server,
                      adapter.RemoteLPARID, fields->remote_name, adapter.RemoteSlotNum, wwpns,

@@ -1,10 +1,11 @@
 #ifndef VANTREL_CONSOLECLIENT_PROFILE_CHANGES_ADAPTER_SPECIFICATIONS_H_
 #define VANTREL_CONSOLECLIENT_PROFILE_CHANGES_ADAPTER_SPECIFICATIONS_H_
 
-// The slash-separated adapter specifications that profile changes write, in the field order
-// the profile readers (readers/adapter_parse.h) read back. Text fields are checked and
-// escaped for the shell's double quotes: a slash, comma or double quote in one would move
-// the fields after it, and is refused.
+// The slash-separated adapter specifications that profile changes write, in the console's
+// field order, which the profile readers (readers/adapter_parse.h) read back. Text fields
+// are checked and escaped for the shell's double quotes: a slash, comma or double quote in
+// one would move the fields after it, and is refused. A specification may hold commas of
+// the console's own (VLAN and WWPN lists); profile_command.h quotes such entries.
 
 #include <cstdint>
 #include <string>
@@ -15,11 +16,12 @@
 
 namespace vantrel::console {
 
-// "<slot>/<ieee>/<port vlan>//0/0/0".
+// "<slot>/<ieee>/<port vlan>//0/0": no additional VLANs, no trunk, not required.
 [[nodiscard]] std::string ethAdapterSpecification(std::int64_t slot_num, std::int64_t port_vlan_id,
                                                   bool is_ieee);
-// "<slot>/<ieee>/<port vlan>/<additional vlans joined by ,>/<required>/<trunk>/<priority>";
-// the switch and MAC address are not part of it.
+// "<slot>/<ieee>/<port vlan>/<additional vlans joined by ,>/<trunk priority>/<required>",
+// the trunk priority 0 unless the adapter is a trunk; the switch (the default one) and the
+// MAC address are not written.
 [[nodiscard]] std::string ethAdapterSpecification(const VirtualEthAdapter& adapter);
 
 // "<slot>/<client|server>/<remote id>//<remote slot>/0".
@@ -30,12 +32,13 @@ namespace vantrel::console {
 // "<slot>/<client|server>/<remote id>/<remote name>/<remote slot>/<required>".
 [[nodiscard]] Result<std::string> scsiAdapterSpecification(const VirtualSCSIAdapter& adapter);
 
-// "<slot>/<client|server>/<remote id>//<remote slot>/<wwpn1>/<wwpn2>".
+// "<slot>/<client|server>/<remote id>//<remote slot>/<wwpns>/0", the WWPNs given joined
+// by "," (empty when neither is given).
 [[nodiscard]] Result<std::string> fcAdapterSpecification(
     std::int64_t slot_num, std::string_view client_or_server, std::int64_t remote_lpar_id,
     std::int64_t remote_slot_num, std::string_view wwpn1, std::string_view wwpn2);
 // "<slot>/<client|server>/<remote id>/<remote name>/<remote slot>/<wwpns>/<required>", the
-// WWPNs being the first two joined by "/", one followed by "/", or none.
+// WWPNs being the first two joined by ",", one alone, or none.
 [[nodiscard]] Result<std::string> fcAdapterSpecification(const VirtualFCAdapter& adapter);
 
 }  // namespace vantrel::console

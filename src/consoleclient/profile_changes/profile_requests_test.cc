@@ -18,8 +18,8 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(AdapterSpecificationTest, WritesFieldsInTheReadersOrder) {
-  EXPECT_EQ(ethAdapterSpecification(5, 100, false), "5/0/100//0/0/0");
-  EXPECT_EQ(ethAdapterSpecification(6, 1, true), "6/1/1//0/0/0");
+  EXPECT_EQ(ethAdapterSpecification(5, 100, false), "5/0/100//0/0");
+  EXPECT_EQ(ethAdapterSpecification(6, 1, true), "6/1/1//0/0");
 
   VirtualEthAdapter eth;
   eth.SlotNum = 7;
@@ -28,7 +28,11 @@ TEST(AdapterSpecificationTest, WritesFieldsInTheReadersOrder) {
   eth.AdditionalVLANs = {200, 300};
   eth.IsRequired = true;
   eth.MACAddress = "0A1B2C3D4E5F";  // not written
-  EXPECT_EQ(ethAdapterSpecification(eth), "7/1/100/200,300/1/0/0");
+  EXPECT_EQ(ethAdapterSpecification(eth), "7/1/100/200,300/0/1");
+  eth.IsTrunk = true;
+  eth.TrunkPriority = 2;
+  eth.IsRequired = false;
+  EXPECT_EQ(ethAdapterSpecification(eth), "7/1/100/200,300/2/0");
 
   EXPECT_EQ(scsiAdapterSpecification(3, "client", 2, 11).value(), "3/client/2//11/0");
   VirtualSCSIAdapter scsi{4, "server", 5, "web 01", 3, true};
@@ -36,13 +40,14 @@ TEST(AdapterSpecificationTest, WritesFieldsInTheReadersOrder) {
 
   EXPECT_EQ(
       fcAdapterSpecification(8, "client", 1, 30, "c05076000000000a", "c05076000000000b").value(),
-      "8/client/1//30/c05076000000000a/c05076000000000b");
+      "8/client/1//30/c05076000000000a,c05076000000000b/0");
+  EXPECT_EQ(fcAdapterSpecification(8, "client", 1, 30, "", "").value(), "8/client/1//30//0");
   VirtualFCAdapter fc{8, "client", 1, "vios1", 30, {}, true};
   EXPECT_EQ(fcAdapterSpecification(fc).value(), "8/client/1/vios1/30//1");
   fc.WWPNs = {"w1"};
-  EXPECT_EQ(fcAdapterSpecification(fc).value(), "8/client/1/vios1/30/w1//1");
+  EXPECT_EQ(fcAdapterSpecification(fc).value(), "8/client/1/vios1/30/w1/1");
   fc.WWPNs = {"w1", "w2", "w3"};
-  EXPECT_EQ(fcAdapterSpecification(fc).value(), "8/client/1/vios1/30/w1/w2/1");
+  EXPECT_EQ(fcAdapterSpecification(fc).value(), "8/client/1/vios1/30/w1,w2/1");
 }
 
 TEST(AdapterSpecificationTest, RefusesTextThatWouldMoveTheFields) {
@@ -72,15 +77,13 @@ TEST(ListAttributeTest, QuotesListsAsTheConsoleWritesThem) {
     std::vector<std::string> entries;
     std::string want;
   } cases[] = {
-      {"+=", {"5/0/100//0/0/0"}, "virtual_eth_adapters+=5/0/100//0/0/0"},
+      {"+=", {"5/0/100//0/0"}, "virtual_eth_adapters+=5/0/100//0/0"},
       {"=", {}, "virtual_eth_adapters="},
       {"=", {"a/1", "b/0"}, R"(\"virtual_eth_adapters=a/1,b/0\")"},
-      {"+=",
-       {"7/1/100/200,300/1/0/0"},
-       R"(\"virtual_eth_adapters+=\"\"7/1/100/200,300/1/0/0\"\"\")"},
+      {"+=", {"7/1/100/200,300/0/1"}, R"(\"virtual_eth_adapters+=\"\"7/1/100/200,300/0/1\"\"\")"},
       {"=",
-       {"7/1/100/200,300/1/0/0", "8/0/1//0/0/0"},
-       R"(\"virtual_eth_adapters=\"\"7/1/100/200,300/1/0/0\"\",8/0/1//0/0/0\")"},
+       {"7/1/100/200,300/0/1", "8/0/1//0/0"},
+       R"(\"virtual_eth_adapters=\"\"7/1/100/200,300/0/1\"\",8/0/1//0/0\")"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(listAttribute("virtual_eth_adapters", c.assign, c.entries), c.want);
@@ -108,13 +111,13 @@ TEST(BuildCreateLPARProfileAttributesTest, WritesGivenSettingsInOrder) {
   config.MaxVirtualSlots = 20;
   config.BootMode = "norm";
   config.ConnMonitorEnabled = true;
-  config.VirtualEthAdapters = {"2/0/1//0/0/0", "3/1/10/20,30/0/0/0"};
+  config.VirtualEthAdapters = {"2/0/1//0/0", "3/1/10/20,30/0/0"};
   config.VirtualFCAdapters = {"8/client/1//30//0"};
   EXPECT_EQ(buildCreateLPARProfileAttributes(config).value(),
             "name=p1,lpar_name=web \\$1,min_mem=1024,desired_mem=2048,max_mem=4096,"
             "desired_procs=2,desired_proc_units=0.12,sharing_mode=uncap,uncap_weight=128,"
             "max_virtual_slots=20,boot_mode=norm,auto_start=1,conn_monitoring=1,"
-            R"(\"virtual_eth_adapters=2/0/1//0/0/0,\"\"3/1/10/20,30/0/0/0\"\"\",)"
+            R"(\"virtual_eth_adapters=2/0/1//0/0,\"\"3/1/10/20,30/0/0\"\"\",)"
             "virtual_fc_adapters=8/client/1//30//0");
 }
 

@@ -114,7 +114,8 @@ Status AddIOSlotToProfile(const Client& client, std::string_view system_name,
                           std::string_view drc_index, bool required) {
   Result<std::vector<std::string>> attributes = std::vector<std::string>{};
   if (const Result<std::string> drc = specificationField("drc_index", drc_index); drc) {
-    attributes->push_back(fmt::format("io_slots+={}/{}", *drc, required ? "1" : "0"));
+    // "<drc index>/<pool>/<required>", the pool left empty as the console's own lists do.
+    attributes->push_back(fmt::format("io_slots+={}//{}", *drc, required ? "1" : "0"));
   } else {
     attributes = std::unexpected(drc.error());
   }

@@ -55,7 +55,7 @@ namespace vantrel::console {
 [[nodiscard]] Status SetProfileIOSlots(const Client& client, std::string_view system_name,
                                        std::string_view lpar_name, std::string_view profile_name,
                                        const std::vector<std::string>& slot_configs);
-// Adds the physical slot `drc_index` to the profile, required or not.
+// Adds the physical slot `drc_index` to the profile (no I/O pool), required or not.
 [[nodiscard]] Status AddIOSlotToProfile(const Client& client, std::string_view system_name,
                                         std::string_view lpar_name, std::string_view profile_name,
                                         std::string_view drc_index, bool required);

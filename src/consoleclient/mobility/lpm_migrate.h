@@ -1,0 +1,50 @@
+#ifndef VANTREL_CONSOLECLIENT_MOBILITY_LPM_MIGRATE_H_
+#define VANTREL_CONSOLECLIENT_MOBILITY_LPM_MIGRATE_H_
+
+// Starting a move of a partition to another managed system (`migrlpar -o m`) in its four
+// forms, and recovering, cancelling or cleaning up a move. Each returns once the console
+// accepted its command; a move then runs on the console, to be followed with GetLPMStatus
+// or WaitForLPMCompletion (lpm_status.h).
+
+#include <string_view>
+
+#include "common/error.h"
+#include "consoleclient/mobility/lpm_types.h"
+#include "consoleclient/session/client.h"
+
+namespace vantrel::console {
+
+// Moves the running partition from `source_system` to `target_system`.
+[[nodiscard]] Status MigrateLPAR(const Client& client, std::string_view source_system,
+                                 std::string_view target_system, std::string_view lpar_name);
+
+// Starts the move `lpm` describes (see buildLPMCommand). A name the command line cannot
+// carry fails before anything is sent.
+[[nodiscard]] Status MigrateLPARWithOptions(const Client& client, const LPMOperation& lpm);
+
+// Moves the partition while it is not running (`--inactive`).
+[[nodiscard]] Status MigrateLPARInactive(const Client& client, std::string_view source_system,
+                                         std::string_view target_system,
+                                         std::string_view lpar_name);
+
+// Moves the partition to `target_system`, which the console at `remote_hmc` manages, logging
+// in there as `user` with `password`. The password never appears in the error: wherever the
+// runner's error repeats the command line, it is masked (see secret_mask.h).
+[[nodiscard]] Status MigrateLPARToRemoteHMC(const Client& client, std::string_view source_system,
+                                            std::string_view target_system,
+                                            std::string_view lpar_name, std::string_view remote_hmc,
+                                            std::string_view user, std::string_view password);
+
+// Brings the partition back to a usable state after a move that failed.
+[[nodiscard]] Status RecoverLPM(const Client& client, std::string_view system_name,
+                                std::string_view lpar_name);
+// Stops the partition's move while it runs; the partition stays on its system.
+[[nodiscard]] Status CancelLPM(const Client& client, std::string_view system_name,
+                               std::string_view lpar_name);
+// Clears what a finished move left behind on the console.
+[[nodiscard]] Status CleanupLPM(const Client& client, std::string_view system_name,
+                                std::string_view lpar_name);
+
+}  // namespace vantrel::console
+
+#endif  // VANTREL_CONSOLECLIENT_MOBILITY_LPM_MIGRATE_H_

@@ -1,0 +1,148 @@
+// The pure readers of the mobility commands' outputs.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "consoleclient/mobility/lpm_queries.h"
+#include "consoleclient/mobility/lpm_status.h"
+#include "consoleclient/mobility/lpm_validation.h"
+#include "consoleclient/mobility/remote_restart.h"
+#include "consoleclient/session/errors.h"
+
+namespace vantrel::console {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST(ReadLPMValidationTest, ClassifiesLinesAndFailures) {
+  const Error runner = Error::Wrapping("HMC command failed: migrlpar ...", ErrCommandFailed());
+  const struct {
+    std::string name;
+    std::string output;
+    std::optional<Error> failure;
+    bool valid;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"a silent success is valid", "", std::nullopt, true, {}, {}},
+      {"a warning leaves it valid",
+       "  Warning: the profile is replaced  \n\nHSCLA295 note",
+       std::nullopt,
+       true,
+       {},
+       {"Warning: the profile is replaced"}},
+      {"a line with both words is only an error",
+       "warning: error ahead\nWARNING only",
+       std::nullopt,
+       false,
+       {"warning: error ahead"},
+       {"WARNING only"}},
+      {"a failure's ERROR lines are its errors, not the runner's text",
+       "ERROR: no VIOS\nHSCLA224 detail\nsecond ERROR",
+       runner,
+       false,
+       {"ERROR: no VIOS", "second ERROR"},
+       {}},
+      {"a failure without error lines gives the runner's text",
+       "HSCL8012 The managed system B was not found.\nWarning x",
+       runner,
+       false,
+       {runner.message()},
+       {"Warning x"}},
+  };
+  for (const auto& c : cases) {
+    const LPMValidationResult result = readLPMValidation(c.output, c.failure);
+    EXPECT_EQ(result.IsValid, c.valid) << c.name;
+    EXPECT_EQ(result.Errors, c.errors) << c.name;
+    EXPECT_EQ(result.Warnings, c.warnings) << c.name;
+  }
+}
+
+TEST(FailedCommandOutputTest, TakesTheOutputAfterTheRunnersCause) {
+  const std::string command = "migrlpar -o v -m A -t B -p \"a: b\"";
+  const auto failed = [&](const std::string& rest) {
+    return Error::Wrapping("HMC command failed: " + command + ": " + rest, ErrCommandFailed());
+  };
+  EXPECT_EQ(
+      failedCommandOutput(failed("Process exited with status 1: Errors:\nHSCLA224 x: y"), command),
+      "Errors:\nHSCLA224 x: y");
+  EXPECT_EQ(failedCommandOutput(failed("Process exited with status 1"), command), "");
+  // Another command's error, or an error of no command, carries no output of this one.
+  EXPECT_EQ(failedCommandOutput(failed("Process exited with status 1: out"), "migrlpar"), "");
+  EXPECT_EQ(failedCommandOutput(ErrNotConnected(), command), "");
+}
+
+TEST(ReadLPMStatusTest, MapsTheRecordAndFillsTheNamesGiven) {
+  const LPMStatus status = readLPMStatus(
+      "state=Failed,progress=40,remaining_time=00:00:12,dest_sys=sys2,"
+      "\"error=HSCLA2F0 The move failed, at 40%\",phase=Transferring memory",
+      "sys1", "web 01");
+  EXPECT_EQ(status, (LPMStatus{.State = "Failed",
+                               .PercentComplete = 40,
+                               .RemainingTime = "00:00:12",
+                               .SourceSystem = "sys1",
+                               .TargetSystem = "sys2",
+                               .LPARName = "web 01",
+                               .StartTime = kZeroTime,
+                               .EndTime = kZeroTime,
+                               .ErrorMessage = "HSCLA2F0 The move failed, at 40%",
+                               .CurrentPhase = "Transferring memory",
+                               .BytesTransferred = 0,
+                               .TotalBytes = 0}));
+
+  const LPMStatus sparse = readLPMStatus("state=Migrating,progress=about half", "s", "p");
+  EXPECT_EQ(sparse.State, "Migrating");
+  EXPECT_EQ(sparse.PercentComplete, 0);
+  EXPECT_EQ(sparse.TargetSystem, "");
+  EXPECT_EQ(sparse.CurrentPhase, "");
+}
+
+TEST(ReadSuggestedVIOSTest, KeepsNamesWithoutCommentsOrBlankLines) {
+  EXPECT_THAT(readSuggestedVIOS("# suggested\n vios2 \n\n#vios9\nvios 3\n"),
+              ElementsAre("vios2", "vios 3"));
+  EXPECT_THAT(readSuggestedVIOS("# only\n  # comments\n"), IsEmpty());
+}
+
+TEST(ReadPartitionNamesTest, KeepsNamesButNotTheEmptyListingNotice) {
+  EXPECT_THAT(readPartitionNames("web 01\n\n  db01 \n"), ElementsAre("web 01", "db01"));
+  EXPECT_THAT(readPartitionNames("No results were found.\n"), IsEmpty());
+}
+
+TEST(ReadSRRStatusTest, HasBothFlagsWhateverTheOutput) {
+  const struct {
+    std::string output;
+    bool simplified;
+    bool remote;
+  } cases[] = {
+      {"1,0", true, false},
+      {"0,true\n1,1", false, true},
+      {"yes", true, false},
+      {"", false, false},
+      {"No results were found.", false, false},
+  };
+  for (const auto& c : cases) {
+    const std::map<std::string, bool> status = readSRRStatus(c.output);
+    EXPECT_EQ(status,
+              (std::map<std::string, bool>{{"simplified_remote_restart_capable", c.simplified},
+                                           {"remote_restart_capable", c.remote}}))
+        << c.output;
+  }
+}
+
+TEST(ReadSystemMobilityInfoTest, ReadsTheFirstLineUnderTheAskedNames) {
+  const AttributeMap info = readSystemMobilityInfo("sys 1,4,1,vios1\nsys2,8,0,none\n");
+  EXPECT_EQ(info, (AttributeMap{{"name", "sys 1"},
+                                {"max_lpars_per_migrate", "4"},
+                                {"mobility_capable", "1"},
+                                {"mover_service_lpar", "vios1"}}));
+  EXPECT_TRUE(readSystemMobilityInfo("").empty());
+}
+
+}  // namespace
+}  // namespace vantrel::console

@@ -1,0 +1,559 @@
+// Partition mobility and the remote restart switch over SSH against the simulated console:
+// the exact command lines, the console's refusals surfacing with its text, moves followed to
+// their end (completed, failed, stopped, out of time), names that reach the console as one
+// literal value, names refused before anything is sent, and the password of a move to another
+// console kept out of every error.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/mobility/lpm_migrate.h"
+#include "consoleclient/mobility/lpm_queries.h"
+#include "consoleclient/mobility/lpm_status.h"
+#include "consoleclient/mobility/lpm_validation.h"
+#include "consoleclient/mobility/remote_restart.h"
+#include "consoleclient/readers/quote.h"
+#include "consoleclient/session/client.h"
+#include "consoleclient/session/errors.h"
+#include "hmcsim/server.h"
+#include "manual_clock_env.h"
+#include "test_support.h"
+
+namespace vantrel::console {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+// sys-a holds vios1 (serving "web 01" a SCSI adapter, its slot 11 to the client's slot 5),
+// "web 01" (running with RMC), idle (not activated), flaky (running; its next move fails at
+// 40%) and a\b$c`d e (running, a name for the shell to pass literally). sys-b holds the
+// Virtual I/O Server "vios $2". The console at 10.9.9.9 manages far and takes the password
+// "pa ss$1".
+constexpr const char* kWorldJson = R"json({
+  "console": {
+    "hostname": "hmc9", "serial_num": "ABC1234", "type_model": "7063-CR1",
+    "version": {"version": "10", "release": "3", "service_pack": "1050",
+                "build_level": "2306080311", "base_version": "V10R3"}
+  },
+  "managed_systems": [
+    {"name": "sys-a", "type_model": "9009-22A", "serial_num": "78C3200",
+     "memory": {"installed_mb": 65536, "available_mb": 32768},
+     "processors": {"installed_units": 16, "available_units": 8},
+     "partitions": [
+       {"name": "vios1", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
+        "rmc_ipaddr": "10.0.0.1",
+        "profiles": [{"name": "default", "virtual_adapters": {
+          "scsi": [{"slot": 11, "adapter_type": "server", "remote_lpar_id": 2,
+                    "remote_slot": 5}]}}]},
+       {"name": "web 01", "lpar_id": 2, "state": "Running", "rmc_ipaddr": "10.0.0.2",
+        "profiles": [{"name": "normal", "virtual_adapters": {
+          "scsi": [{"slot": 5, "remote_lpar_id": 1, "remote_slot": 11}]}}]},
+       {"name": "idle", "lpar_id": 3, "profiles": [{"name": "default"}]},
+       {"name": "flaky", "lpar_id": 4, "state": "Running", "rmc_ipaddr": "10.0.0.4",
+        "profiles": [{"name": "default"}]},
+       {"name": "a\\b$c`d e", "lpar_id": 5, "state": "Running", "rmc_ipaddr": "10.0.0.5",
+        "profiles": [{"name": "default"}]}
+     ]},
+    {"name": "sys-b", "type_model": "9105-42A", "serial_num": "7812345",
+     "memory": {"installed_mb": 65536, "available_mb": 32768},
+     "processors": {"installed_units": 16, "available_units": 8},
+     "partitions": [
+       {"name": "vios $2", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
+        "rmc_ipaddr": "10.0.1.1", "profiles": [{"name": "default"}]}
+     ]}
+  ],
+  "remote_consoles": [
+    {"ipaddr": "10.9.9.9", "user": "hscroot", "password": "pa ss$1",
+     "managed_systems": [{"name": "far", "type_model": "9080-HEX", "serial_num": "7899999",
+                          "memory": {"installed_mb": 65536},
+                          "processors": {"installed_units": 16}}]}
+  ],
+  "migration_failures": [
+    {"system": "sys-a", "lpar_name": "flaky", "at_percent": 40,
+     "message": "HSCLA318 The mover service partition lost its connection."}
+  ]
+})json";
+
+// A console over kWorldJson whose moves take `migration`, and a connected client.
+class MobilityTest : public ::testing::Test {
+ protected:
+  explicit MobilityTest(std::chrono::milliseconds migration = std::chrono::milliseconds(0))
+      : migration_(migration) {}
+
+  void SetUp() override {
+    hmcsim::ServerOptions options = vantrel::testing::SimOptions();
+    options.world_json = kWorldJson;
+    options.migration_duration = migration_;
+    server_ = vantrel::testing::StartSim(std::move(options));
+    ASSERT_NE(server_, nullptr);
+    auto client = NewClient(vantrel::testing::ConfigFor(*server_, dir_));
+    ASSERT_TRUE(client) << client.error().message();
+    client_ = std::move(*client);
+    const Status connected = client_->Connect();
+    ASSERT_TRUE(connected) << connected.error().message();
+    server_->ClearRecord();
+  }
+  void TearDown() override {
+    if (server_) server_->Stop();
+  }
+
+  [[nodiscard]] std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const hmcsim::CommandRecord& record : server_->ExecutedCommands()) {
+      lines.push_back(record.line);
+    }
+    return lines;
+  }
+
+  [[nodiscard]] std::string StateOn(const std::string& system, const std::string& lpar) const {
+    const Result<std::string> state = GetLPARState(*client_, system, lpar);
+    return state ? *state : "error: " + state.error().message();
+  }
+
+  const std::chrono::milliseconds migration_;
+  vantrel::testing::TempDir dir_;
+  std::unique_ptr<hmcsim::Server> server_;
+  std::unique_ptr<Client> client_;
+};
+
+// Moves that are still running when the test ends.
+class EndlessMobilityTest : public MobilityTest {
+ protected:
+  EndlessMobilityTest() : MobilityTest(std::chrono::hours(1)) {}
+};
+
+// Moves that take a little real time, so that a wait sees them run.
+class TimedMobilityTest : public MobilityTest {
+ protected:
+  TimedMobilityTest() : MobilityTest(std::chrono::milliseconds(500)) {}
+};
+
+Error failure(const Status& status) { return status ? Error::New("<succeeded>") : status.error(); }
+
+template <typename T>
+Error failure(const Result<T>& result) {
+  return result ? Error::New("<succeeded>") : result.error();
+}
+
+LPMOperation fullOperation() {
+  LPMOperation lpm;
+  lpm.LPARName = "web 01";
+  lpm.SourceSystem = "sys-a";
+  lpm.TargetSystem = "sys-b";
+  lpm.TargetLPARName = "web 02";
+  lpm.TargetProfileName = "moved";
+  lpm.TargetVIOS = {"vios $2"};
+  lpm.VirtualSCSIMappings = {{.ClientSlot = 5,
+                              .SourceVIOSName = "vios1",
+                              .SourceVIOSSlot = 11,
+                              .TargetVIOSName = "vios $2",
+                              .TargetVIOSSlot = 30,
+                              .TargetBackingDev = ""}};
+  lpm.OperationTimeout = 600;
+  return lpm;
+}
+
+// Each operation sends exactly one command line, whatever the console then answers.
+TEST_F(EndlessMobilityTest, EachOperationSendsItsCommandLine) {
+  const struct {
+    std::function<void(const Client&)> operation;
+    std::string line;
+  } cases[] = {
+      {[](const Client& c) { (void)ValidateLPM(c, "sys-a", "sys-b", "web 01"); },
+       "migrlpar -o v -m sys-a -t sys-b -p \"web 01\""},
+      {[](const Client& c) { (void)ValidateLPMWithOptions(c, fullOperation()); },
+       "migrlpar -o v -m sys-a -t sys-b -p \"web 01\" -n \"web 02\" -f moved "
+       "--vios \"vios \\$2\" -i \"virtual_scsi_mappings=5/vios1/11/vios \\$2/30\" "
+       "--timeout 600"},
+      {[](const Client& c) { (void)MigrateLPAR(c, "sys-a", "sys-b", "no one"); },
+       "migrlpar -o m -m sys-a -t sys-b -p \"no one\""},
+      {[](const Client& c) { (void)MigrateLPARInactive(c, "sys-a", "sys-b", "no one"); },
+       "migrlpar -o m -m sys-a -t sys-b -p \"no one\" --inactive"},
+      {[](const Client& c) {
+         LPMOperation lpm;
+         lpm.LPARName = "no one";
+         lpm.SourceSystem = "sys-a";
+         lpm.TargetSystem = "far";
+         lpm.TargetHMC = "10.9.9.9";
+         lpm.LPMType = "inactive";
+         (void)MigrateLPARWithOptions(c, lpm);
+       },
+       "migrlpar -o m -m sys-a -t far -p \"no one\" --inactive --ip 10.9.9.9"},
+      {[](const Client& c) {
+         (void)MigrateLPARToRemoteHMC(c, "sys-a", "far", "no one", "10.9.9.9", "hscroot", "pw");
+       },
+       "migrlpar -o m -m sys-a -t far -p \"no one\" --ip 10.9.9.9 -u hscroot --passwd pw"},
+      {[](const Client& c) { (void)GetLPMStatus(c, "sys-a", "web 01"); },
+       "migrlpar -o s -m sys-a -p \"web 01\""},
+      {[](const Client& c) { (void)RecoverLPM(c, "sys-a", "web 01"); },
+       "migrlpar -o r -m sys-a -p \"web 01\""},
+      {[](const Client& c) { (void)CancelLPM(c, "sys-a", "web 01"); },
+       "migrlpar -o c -m sys-a -p \"web 01\""},
+      {[](const Client& c) { (void)CleanupLPM(c, "sys-a", "web 01"); },
+       "migrlpar -o l -m sys-a -p \"web 01\""},
+      {[](const Client& c) { (void)GetLPMMigrationHistory(c, "sys-a", "web 01"); },
+       "migrlpar -o h -m sys-a -p \"web 01\""},
+      {[](const Client& c) { (void)GetRecommendedTargetVIOS(c, "sys-a", "sys-b", "web 01"); },
+       "migrlpar -o v -m sys-a -t sys-b -p \"web 01\" --suggestedvios"},
+      {[](const Client& c) { (void)IsLPARMobileCapable(c, "sys-a", "web 01"); },
+       "lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F mobility_capable"},
+      {[](const Client& c) { (void)ListMobileCapableLPARs(c, "sys-a"); },
+       "lssyscfg -r lpar -m sys-a -F name --filter \"mobility_capable=1\""},
+      {[](const Client& c) { (void)GetSystemMobilityInfo(c, "sys-a"); },
+       "lssyscfg -r sys -m sys-a -F name,max_lpars_per_migrate,mobility_capable,"
+       "mover_service_lpar"},
+      {[](const Client& c) { (void)EnableSimplifiedRemoteRestart(c, "sys-a", "idle"); },
+       "chsyscfg -r lpar -m sys-a -i \"name=idle,simplified_remote_restart_capable=1\""},
+      {[](const Client& c) { (void)DisableSimplifiedRemoteRestart(c, "sys-a", "web 01"); },
+       "chsyscfg -r lpar -m sys-a -i \"name=web 01,simplified_remote_restart_capable=0\""},
+      {[](const Client& c) { (void)GetSRRStatus(c, "sys-a", "web 01"); },
+       "lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F "
+       "simplified_remote_restart_capable,remote_restart_capable"},
+  };
+  for (const auto& c : cases) {
+    server_->ClearRecord();
+    c.operation(*client_);
+    EXPECT_THAT(Lines(), ElementsAre(c.line));
+  }
+}
+
+// The console's refusal reaches the caller inside the operation's own text, with the
+// runner's sentinel.
+TEST_F(MobilityTest, TheConsolesRefusalsSurfaceWithItsText) {
+  const struct {
+    std::function<Error(const Client&)> operation;
+    std::string prefix;
+    std::string console_text;
+  } cases[] = {
+      {[](const Client& c) { return failure(MigrateLPAR(c, "sys-a", "sys-b", "vios1")); },
+       "LPM migration failed for vios1 from sys-a to sys-b: HMC command failed: ",
+       "HSCLA2C4 The partition vios1 is a Virtual I/O Server partition"},
+      {[](const Client& c) { return failure(MigrateLPARInactive(c, "sys-a", "sys-b", "web 01")); },
+       "inactive LPM migration failed for web 01 from sys-a to sys-b: ",
+       "HSCLA2C9 The partition web 01 must be in the Not Activated state"},
+      {[](const Client& c) {
+         LPMOperation lpm = fullOperation();
+         lpm.TargetVIOS = {"vios9"};
+         return failure(MigrateLPARWithOptions(c, lpm));
+       },
+       "LPM migration failed for web 01: ",
+       "HSCLA2CF The Virtual I/O Server vios9 was not found on the managed system sys-b."},
+      {[](const Client& c) { return failure(GetLPMStatus(c, "sys-a", "idle")); },
+       "failed to get LPM status for idle on sys-a: ",
+       "HSCLA2D2 There is no migration of partition idle."},
+      {[](const Client& c) { return failure(RecoverLPM(c, "sys-a", "idle")); },
+       "LPM recovery failed for idle on sys-a: ", "HSCLA2D2"},
+      {[](const Client& c) { return failure(CancelLPM(c, "sys-a", "idle")); },
+       "LPM cancel failed for idle on sys-a: ", "HSCLA2D2"},
+      {[](const Client& c) { return failure(CleanupLPM(c, "sys-a", "idle")); },
+       "LPM cleanup failed for idle on sys-a: ", "HSCLA2D2"},
+      {[](const Client& c) { return failure(GetLPMMigrationHistory(c, "sys-a", "ghost")); },
+       "failed to get LPM history for ghost: ",
+       "HSCL8012 The partition named ghost was not found."},
+      {[](const Client& c) {
+         return failure(GetRecommendedTargetVIOS(c, "sys-a", "nope", "idle"));
+       },
+       "failed to get suggested VIOS for idle: ",
+       "HSCL8012 The managed system nope was not found."},
+      {[](const Client& c) { return failure(IsLPARMobileCapable(c, "sys-a", "ghost")); },
+       "failed to check mobility capability for ghost: ",
+       "HSCL8012 The partition named ghost was not found."},
+      {[](const Client& c) { return failure(ListMobileCapableLPARs(c, "nope")); },
+       "failed to list mobile capable LPARs on nope: ", "HSCL8012"},
+      {[](const Client& c) { return failure(GetSystemMobilityInfo(c, "nope")); },
+       "failed to get mobility info for nope: ", "HSCL8012"},
+      {[](const Client& c) { return failure(EnableSimplifiedRemoteRestart(c, "sys-a", "web 01")); },
+       "failed to enable SRR for web 01: ",
+       "HSCLB0D3 The simplified remote restart capability of partition web 01 can only be "
+       "changed while the partition is in the Not Activated state."},
+      {[](const Client& c) { return failure(GetSRRStatus(c, "sys-a", "ghost")); },
+       "failed to get SRR status for ghost: ", "HSCL8012"},
+  };
+  for (const auto& c : cases) {
+    const Error error = c.operation(*client_);
+    EXPECT_THAT(error.message(), StartsWith(c.prefix));
+    EXPECT_THAT(error.message(), HasSubstr(c.console_text));
+    EXPECT_TRUE(Is(error, ErrCommandFailed())) << error.message();
+  }
+}
+
+TEST_F(MobilityTest, ValidationsReportTheConsolesVerdict) {
+  const LPMValidationResult refused = ValidateLPM(*client_, "sys-a", "sys-b", "idle");
+  EXPECT_FALSE(refused.IsValid);
+  EXPECT_THAT(refused.Errors, Not(IsEmpty()));
+  EXPECT_EQ(refused.LPARName, "idle");
+
+  const LPMValidationResult warned = ValidateLPM(*client_, "sys-a", "sys-b", "web 01");
+  EXPECT_TRUE(warned.IsValid);
+  EXPECT_THAT(warned.Errors, IsEmpty());
+  EXPECT_THAT(warned.Warnings, Not(IsEmpty()));
+
+  const LPMValidationResult clean = ValidateLPMWithOptions(*client_, fullOperation());
+  EXPECT_TRUE(clean.IsValid);
+  EXPECT_THAT(clean.Warnings, IsEmpty());
+  EXPECT_THAT(clean.TargetVIOS, ElementsAre("vios $2"));
+
+  // An unknown target prints no line that names an error: the runner's text stands in.
+  const LPMValidationResult unknown = ValidateLPM(*client_, "sys-a", "nope", "web 01");
+  EXPECT_FALSE(unknown.IsValid);
+  ASSERT_EQ(unknown.Errors.size(), 1u);
+  EXPECT_THAT(unknown.Errors[0], HasSubstr("HSCL8012 The managed system nope was not found."));
+  EXPECT_THAT(unknown.Errors[0], StartsWith("HMC command failed: migrlpar -o v"));
+}
+
+TEST_F(MobilityTest, QueriesOfMobilityAndTheRemoteRestartSwitch) {
+  EXPECT_EQ(IsLPARMobileCapable(*client_, "sys-a", "web 01"), true);
+  EXPECT_EQ(IsLPARMobileCapable(*client_, "sys-a", "vios1"), false);
+  EXPECT_EQ(ListMobileCapableLPARs(*client_, "sys-a"),
+            (std::vector<std::string>{"web 01", "idle", "flaky", "a\\b$c`d e"}));
+  EXPECT_EQ(ListMobileCapableLPARs(*client_, "sys-b"), std::vector<std::string>{});
+  const Result<AttributeMap> info = GetSystemMobilityInfo(*client_, "sys-a");
+  ASSERT_TRUE(info) << info.error().message();
+  EXPECT_EQ(*info, (AttributeMap{{"name", "sys-a"},
+                                 {"max_lpars_per_migrate", "16"},
+                                 {"mobility_capable", "1"},
+                                 {"mover_service_lpar", "vios1"}}));
+  EXPECT_EQ(GetRecommendedTargetVIOS(*client_, "sys-a", "sys-b", "web 01"),
+            std::vector<std::string>{"vios $2"});
+
+  ASSERT_TRUE(EnableSimplifiedRemoteRestart(*client_, "sys-a", "idle"));
+  EXPECT_EQ(GetSRRStatus(*client_, "sys-a", "idle"),
+            (std::map<std::string, bool>{{"simplified_remote_restart_capable", true},
+                                         {"remote_restart_capable", false}}));
+  ASSERT_TRUE(DisableSimplifiedRemoteRestart(*client_, "sys-a", "idle"));
+  EXPECT_EQ(GetSRRStatus(*client_, "sys-a", "idle")->at("simplified_remote_restart_capable"),
+            false);
+}
+
+// A move the console ends before the first reading: the wait returns at once, and the
+// partition is listed on the target under its new name.
+TEST_F(MobilityTest, AMoveThatIsDoneAtTheFirstReadingEndsTheWaitAtOnce) {
+  ASSERT_TRUE(MigrateLPARWithOptions(*client_, fullOperation()));
+  const vantrel::testing::ManualClockEnv env;
+  const LPMWaitOutcome waited = WaitForLPMCompletion(
+      *client_, env, "sys-a", "web 01", std::chrono::seconds(10), std::chrono::minutes(30));
+  ASSERT_TRUE(waited.Outcome) << waited.Outcome.error().message();
+  EXPECT_EQ(env.Sleeps(), 0);
+  ASSERT_TRUE(waited.LastStatus);
+  EXPECT_EQ(waited.LastStatus->State, "Completed");
+  EXPECT_EQ(waited.LastStatus->PercentComplete, 100);
+  EXPECT_EQ(waited.LastStatus->TargetSystem, "sys-b");
+  EXPECT_EQ(StateOn("sys-b", "web 02"), "Running");
+  EXPECT_THAT(StateOn("sys-a", "web 01"), HasSubstr("HSCL8012"));
+  const Result<std::vector<AttributeMap>> history =
+      GetLPMMigrationHistory(*client_, "sys-a", "web 01");
+  ASSERT_TRUE(history) << history.error().message();
+  ASSERT_EQ(history->size(), 1u);
+  EXPECT_EQ((*history)[0].Get("dest_lpar_name"), "web 02");
+  EXPECT_EQ((*history)[0].Get("state"), "Completed");
+}
+
+// A move that runs a while: the wait polls (on its own clock, with a real pause so that the
+// console's clock moves) until the console reports it completed.
+TEST_F(TimedMobilityTest, AWaitFollowsAMoveToItsEnd) {
+  ASSERT_TRUE(MigrateLPAR(*client_, "sys-a", "sys-b", "web 01"));
+  // At least 20 ms of real time pass between readings, so the 500 ms move ends long before
+  // the limit (360 readings, 7.2 s at the least) is reached.
+  const vantrel::testing::ManualClockEnv env(std::chrono::milliseconds(20));
+  const LPMWaitOutcome waited = WaitForLPMCompletion(
+      *client_, env, "sys-a", "web 01", std::chrono::seconds(10), std::chrono::hours(1));
+  ASSERT_TRUE(waited.Outcome) << waited.Outcome.error().message();
+  ASSERT_TRUE(waited.LastStatus);
+  EXPECT_EQ(waited.LastStatus->State, "Completed");
+  EXPECT_EQ(waited.LastStatus->CurrentPhase, "Finished");
+  EXPECT_EQ(StateOn("sys-b", "web 01"), "Running");
+}
+
+TEST_F(MobilityTest, AFailedMoveEndsTheWaitWithTheConsolesReason) {
+  ASSERT_TRUE(MigrateLPAR(*client_, "sys-a", "sys-b", "flaky"));
+  const vantrel::testing::ManualClockEnv env;
+  const LPMWaitOutcome waited = WaitForLPMCompletion(
+      *client_, env, "sys-a", "flaky", std::chrono::seconds(10), std::chrono::minutes(30));
+  ASSERT_FALSE(waited.Outcome);
+  EXPECT_EQ(waited.Outcome.error().message(),
+            "LPM failed: HSCLA318 The mover service partition lost its connection.");
+  ASSERT_TRUE(waited.LastStatus);
+  EXPECT_EQ(waited.LastStatus->PercentComplete, 40);
+  EXPECT_EQ(waited.LastStatus->CurrentPhase, "Transferring memory");
+  EXPECT_EQ(StateOn("sys-a", "flaky"), "Migrating - Running");
+
+  ASSERT_TRUE(RecoverLPM(*client_, "sys-a", "flaky"));
+  EXPECT_EQ(StateOn("sys-a", "flaky"), "Running");
+  ASSERT_TRUE(CleanupLPM(*client_, "sys-a", "flaky"));
+  EXPECT_THAT(failure(GetLPMStatus(*client_, "sys-a", "flaky")).message(), HasSubstr("HSCLA2D2"));
+}
+
+TEST_F(EndlessMobilityTest, ACancelledMoveLeavesThePartitionWhereItWas) {
+  ASSERT_TRUE(MigrateLPAR(*client_, "sys-a", "sys-b", "web 01"));
+  const Result<LPMStatus> running = GetLPMStatus(*client_, "sys-a", "web 01");
+  ASSERT_TRUE(running) << running.error().message();
+  EXPECT_EQ(running->State, "Migrating");
+  EXPECT_EQ(running->SourceSystem, "sys-a");
+  EXPECT_EQ(running->LPARName, "web 01");
+
+  ASSERT_TRUE(CancelLPM(*client_, "sys-a", "web 01"));
+  EXPECT_EQ(GetLPMStatus(*client_, "sys-a", "web 01")->State, "Stopped");
+  EXPECT_EQ(StateOn("sys-a", "web 01"), "Running");
+  EXPECT_THAT(failure(CancelLPM(*client_, "sys-a", "web 01")).message(), HasSubstr("HSCLA2D9"));
+}
+
+// The limit is tested after each reading: readings at 0, 10 ... 70 s of the wait's clock, the
+// last one past the one-minute limit.
+TEST_F(EndlessMobilityTest, AWaitEndsOnItsTimeLimitWithTheLastStatus) {
+  ASSERT_TRUE(MigrateLPAR(*client_, "sys-a", "sys-b", "web 01"));
+  const vantrel::testing::ManualClockEnv env;
+  server_->ClearRecord();
+  const LPMWaitOutcome waited = WaitForLPMCompletion(
+      *client_, env, "sys-a", "web 01", std::chrono::seconds(10), std::chrono::minutes(1));
+  ASSERT_FALSE(waited.Outcome);
+  EXPECT_EQ(waited.Outcome.error().message(), "LPM timeout after 1m0s");
+  ASSERT_TRUE(waited.LastStatus);
+  EXPECT_EQ(waited.LastStatus->State, "Migrating");
+  EXPECT_EQ(env.Sleeps(), 7);
+  EXPECT_EQ(Lines().size(), 8u);
+}
+
+TEST_F(MobilityTest, AWaitPassesAFailedQueryOnUnchanged) {
+  const vantrel::testing::ManualClockEnv env;
+  const LPMWaitOutcome waited = WaitForLPMCompletion(
+      *client_, env, "sys-a", "idle", std::chrono::seconds(10), std::chrono::minutes(1));
+  EXPECT_FALSE(waited.LastStatus);
+  ASSERT_FALSE(waited.Outcome);
+  EXPECT_THAT(waited.Outcome.error().message(),
+              StartsWith("failed to get LPM status for idle on sys-a: "));
+  EXPECT_EQ(env.Sleeps(), 0);
+}
+
+// Names with blanks, quotes and shell characters reach the console as one literal word each,
+// and the partition arrives under exactly the new name.
+TEST_F(MobilityTest, NamesReachTheConsoleLiterally) {
+  LPMOperation lpm;
+  lpm.LPARName = "a\\b$c`d e";
+  lpm.SourceSystem = "sys-a";
+  lpm.TargetSystem = "sys-b";
+  lpm.TargetLPARName = "b 'q' $x";
+  lpm.TargetProfileName = "p \"1\"";
+  lpm.TargetVIOS = {"vios $2"};
+  ASSERT_TRUE(MigrateLPARWithOptions(*client_, lpm));
+  const std::vector<hmcsim::CommandRecord> executed = server_->ExecutedCommands();
+  ASSERT_EQ(executed.size(), 1u);
+  EXPECT_THAT(executed[0].words,
+              ElementsAre("migrlpar", "-o", "m", "-m", "sys-a", "-t", "sys-b", "-p", "a\\b$c`d e",
+                          "-n", "b 'q' $x", "-f", "p \"1\"", "--vios", "vios $2"));
+  EXPECT_EQ(StateOn("sys-b", "b 'q' $x"), "Running");
+}
+
+// A name the console would split is refused before anything is sent.
+TEST_F(MobilityTest, SeparatorsAreRefusedBeforeAnyCommandIsSent) {
+  const struct {
+    std::function<Error(const Client&)> operation;
+    std::string text;
+  } cases[] = {
+      {[](const Client& c) {
+         LPMOperation lpm = fullOperation();
+         lpm.TargetVIOS = {"vios1,vios $2"};
+         return failure(MigrateLPARWithOptions(c, lpm));
+       },
+       "LPM migration failed for web 01: target VIOS name holds a comma"},
+      {[](const Client& c) {
+         LPMOperation lpm = fullOperation();
+         lpm.VirtualSCSIMappings[0].TargetVIOSName = "vios/2";
+         return failure(MigrateLPARWithOptions(c, lpm));
+       },
+       "target VIOS name holds a slash"},
+      {[](const Client& c) {
+         LPMOperation lpm = fullOperation();
+         lpm.VirtualSCSIMappings[0].TargetBackingDev = "hdisk1:0";
+         const LPMValidationResult result = ValidateLPMWithOptions(c, lpm);
+         return Error::New(result.IsValid ? "<valid>" : result.Errors.at(0));
+       },
+       "target backing device holds a colon"},
+      {[](const Client& c) {
+         LPMOperation lpm = fullOperation();
+         lpm.VirtualFCMappings = {{.ClientSlot = 6,
+                                   .SourceVIOSName = "vios1",
+                                   .SourceVIOSSlot = 21,
+                                   .TargetVIOSName = "vios \"2\"",
+                                   .TargetVIOSSlot = 31,
+                                   .TargetPhysFCPort = ""}};
+         return failure(MigrateLPARWithOptions(c, lpm));
+       },
+       "target VIOS name holds a double quote"},
+      {[](const Client& c) { return failure(EnableSimplifiedRemoteRestart(c, "sys-a", "a,b")); },
+       "failed to enable SRR for a,b: partition name holds a comma"},
+      {[](const Client& c) { return failure(GetSRRStatus(c, "sys-a", "a\"b")); },
+       "failed to get SRR status for a\"b: partition name holds a double quote"},
+      {[](const Client& c) { return failure(IsLPARMobileCapable(c, "sys-a", "web 01,idle")); },
+       "failed to check mobility capability for web 01,idle: partition name holds a comma"},
+  };
+  for (const auto& c : cases) {
+    const Error error = c.operation(*client_);
+    EXPECT_THAT(error.message(), HasSubstr(c.text));
+  }
+  EXPECT_THAT(server_->ExecutedCommands(), IsEmpty());
+}
+
+// Every message of the chain, outermost first.
+std::vector<std::string> chainTexts(const Error& error) {
+  std::vector<std::string> texts;
+  for (const Error* link = &error; link != nullptr; link = link->cause()) {
+    texts.push_back(link->message());
+  }
+  return texts;
+}
+
+// A move to another console that fails after the password went out (a wrong one, or an
+// address no console answers at): the console's reason comes back, the password in none of
+// its forms.
+TEST_F(MobilityTest, APasswordNeverAppearsInTheErrorOfAFailedRemoteMove) {
+  const std::string password = "p\"a s$s\\w`d";
+  const struct {
+    std::string address;
+    std::string console_text;
+  } cases[] = {
+      {"10.9.9.9", "HSCL3653 The Secure Shell (SSH) communication configuration"},
+      {"10.9.9.8", "HSCLA2B0 The management console 10.9.9.8 could not be reached."},
+  };
+  for (const auto& c : cases) {
+    server_->ClearRecord();
+    const Error error = failure(
+        MigrateLPARToRemoteHMC(*client_, "sys-a", "far", "web 01", c.address, "hscroot", password));
+    // The console did receive the password, as one word.
+    ASSERT_EQ(server_->ExecutedCommands().size(), 1u);
+    EXPECT_EQ(server_->ExecutedCommands()[0].words.back(), password);
+    EXPECT_THAT(error.message(), StartsWith("remote HMC LPM migration failed for web 01: "));
+    EXPECT_THAT(error.message(), HasSubstr(c.console_text));
+    EXPECT_THAT(error.message(), HasSubstr("--passwd ********"));
+    EXPECT_TRUE(Is(error, ErrCommandFailed()));
+    for (const std::string& text : chainTexts(error)) {
+      EXPECT_THAT(text, Not(HasSubstr(password))) << c.address;
+      EXPECT_THAT(text, Not(HasSubstr(quoteArg(password)))) << c.address;
+      EXPECT_THAT(text, Not(HasSubstr(escapeForDoubleQuotes(password)))) << c.address;
+    }
+  }
+}
+
+TEST_F(MobilityTest, AMoveToAnotherConsoleTakesThePartitionAway) {
+  ASSERT_TRUE(
+      MigrateLPARToRemoteHMC(*client_, "sys-a", "far", "web 01", "10.9.9.9", "hscroot", "pa ss$1"));
+  const Result<LPMStatus> status = GetLPMStatus(*client_, "sys-a", "web 01");
+  ASSERT_TRUE(status) << status.error().message();
+  EXPECT_EQ(status->State, "Completed");
+  EXPECT_EQ(status->TargetSystem, "far");
+  EXPECT_THAT(StateOn("sys-a", "web 01"), HasSubstr("HSCL8012"));
+}
+
+}  // namespace
+}  // namespace vantrel::console
