@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: an optimised build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then fuzzes the value decoders and the console output readers
-# briefly. Exits non-zero on the first failure.
+# UndefinedBehaviorSanitizer; then builds only the concurrency tests (SSH session, console
+# handle, provider core) under ThreadSanitizer and runs them; then fuzzes the value decoders
+# and the console output readers briefly. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,5 +14,11 @@ for preset in default asan; do
   echo "== $preset: test"
   ctest --preset "$preset"
 done
+
+echo "== tsan: configure and build the concurrency tests under ThreadSanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+echo "== tsan: test"
+ctest --preset tsan
 
 ./scripts/fuzz.sh 20

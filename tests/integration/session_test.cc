@@ -456,8 +456,10 @@ TEST_F(SessionTest, OnlyQueriesRunAgainAfterTheConnectionIsLost) {
   }
 }
 
-TEST_F(SessionTest, ReconnectToAConsoleThatIsGoneFailsAtOnce) {
-  auto client = MustConnect(ConfigFor(*server_, dir_));
+TEST_F(SessionTest, ReconnectToAConsoleThatIsGoneFailsWithinTheTimeout) {
+  auto config = ConfigFor(*server_, dir_);
+  config->Timeout = std::chrono::seconds(1);
+  auto client = MustConnect(config);
   ASSERT_NE(client, nullptr);
   server_->Stop();
   auto later = client->Run("lshmc -V");
