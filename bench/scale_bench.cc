@@ -160,16 +160,7 @@ void RefreshCase(const std::string& terraform, const std::string& provider_dir,
   auto console = StartConsole(vantrel::hmcsim::GeneratedWorldJson(partitions + 2));
   Workspace workspace(terraform, provider_dir);
   workspace.WriteFile("provider.tf", ProviderBlock(*console));
-  std::string config;
-  for (int id = 3; id < partitions + 3; ++id) {
-    char name[16];
-    std::snprintf(name, sizeof name, "lpar%04d", id);
-    config += std::string("import {\n  to = vantrel_lpar.") + name + "\n  id = \"bench-sys/" +
-              name + "\"\n}\nresource \"vantrel_lpar\" \"" + name +
-              "\" {\n  system_name = \"bench-sys\"\n  name = \"" + name +
-              "\"\n  desired_mem = 1024\n  lifecycle {\n    ignore_changes = all\n  }\n}\n";
-  }
-  workspace.WriteFile("main.tf", config);
+  workspace.WriteFile("main.tf", vantrel::bench::ImportedPartitionsConfig(partitions));
   (void)Run(workspace, *console, {"apply", "-auto-approve", "-parallelism=10"});
   console->server->SetLatency(latency);
   const ProviderMemoryWatch memory;

@@ -32,6 +32,19 @@ std::string ProviderBlock(const Console& console) {
          (console.files.path() / "known_hosts").string() + "\"\n}\n";
 }
 
+std::string ImportedPartitionsConfig(int partitions) {
+  std::string config;
+  for (int id = 3; id < partitions + 3; ++id) {
+    char name[16];
+    std::snprintf(name, sizeof name, "lpar%04d", id);
+    config += std::string("import {\n  to = vantrel_lpar.") + name + "\n  id = \"bench-sys/" +
+              name + "\"\n}\nresource \"vantrel_lpar\" \"" + name +
+              "\" {\n  system_name = \"bench-sys\"\n  name = \"" + name +
+              "\"\n  desired_mem = 1024\n  lifecycle {\n    ignore_changes = all\n  }\n}\n";
+  }
+  return config;
+}
+
 Timed Run(const tftest::Workspace& workspace, Console& console,
           const std::vector<std::string>& args) {
   console.server->ClearRecord();

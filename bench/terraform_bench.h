@@ -34,6 +34,11 @@ struct Console {
 // The terraform and provider blocks for `console` (the password comes from HMC_PASSWORD).
 [[nodiscard]] std::string ProviderBlock(const Console& console);
 
+// A configuration that imports the partitions lpar0003 ... (`partitions` of them) of a world
+// made by hmcsim::GeneratedWorldJson, each with `ignore_changes = all`, so that applying it
+// only reads them.
+[[nodiscard]] std::string ImportedPartitionsConfig(int partitions);
+
 struct Timed {
   tftest::CommandOutcome outcome;
   double seconds = 0;

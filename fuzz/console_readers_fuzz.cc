@@ -1,5 +1,5 @@
 // libFuzzer target for the readers of what the console prints: the attribute form and the
-// field form, single values and times, virtual adapter specifications, and the readers built
+// field form, single values and times, virtual adapter strings, and the readers built
 // on them for the console's identity, managed systems, partitions and their profiles, VIOS
 // slot listings and DLPAR queries. The console is a remote machine we do not control, so
 // none of these may crash, leak or misbehave on any text at all.
@@ -202,7 +202,7 @@ void CheckAdapterSpec(std::string_view spec) {
   Require(console::parseProfileIOSlotString(spec).IOPoolID != "none");
 }
 
-// Lists of specifications split into single ones: none empty, no quote left.
+// Lists of adapter strings split into single ones: none empty, no quote left.
 void CheckSpecList(const std::vector<std::string>& specs) {
   for (const std::string& spec : specs) {
     Require(!spec.empty() && spec.find('"') == std::string::npos);
@@ -210,7 +210,7 @@ void CheckSpecList(const std::vector<std::string>& specs) {
   }
 }
 
-// Virtual adapter specifications: single ones, lists, and field-form listings of lists.
+// Virtual adapter strings: single ones, lists, and field-form listings of lists.
 void FuzzAdapterSpecs(std::string_view text) {
   CheckSpecList(console::splitAdapterList(text));
   CheckSpecList(console::adapterSpecsFromFieldOutput(text));

@@ -289,6 +289,28 @@ TEST_F(ResourceLifecycleTest, AFailureAfterTheRenameStillRecordsTheNewName) {
   EXPECT_EQ(result.state.Attribute("mem"), tf::Value::Int64(8192));
 }
 
+// The connection is cut after the rename ran: the rename is not sent again, and the state
+// follows the partition to whichever name the console knows it by.
+TEST_F(ResourceLifecycleTest, ARenameOfUnknownOutcomeRecordsTheNameTheConsoleHas) {
+  using Moment = hmcsim::Server::DropMoment;
+  for (const Moment moment : {Moment::kAfterRunning, Moment::kBeforeRunning}) {
+    StartConsole(std::chrono::milliseconds(60));
+    const lparResourceModel prior = WebState();
+    lparResourceModel plan = prior;
+    plan.Name = tf::String::Known("linux-web-02");
+    server_->DropConnectionOnce("chsyscfg -r lpar", moment);
+    auto resource = Configured<lparResource>();
+    const UpdateResult result = Update(*resource, prior, plan);
+    ASSERT_TRUE(result.diagnostics.HasError());
+    EXPECT_EQ(result.diagnostics[0].summary, "Failed to rename LPAR");
+    EXPECT_THAT(result.diagnostics[0].detail, HasSubstr("outcome unknown"));
+    EXPECT_THAT(Lines({"chsyscfg"}), SizeIs(1)) << "the rename was sent again";
+    const std::string name = moment == Moment::kAfterRunning ? "linux-web-02" : "linux-web-01";
+    EXPECT_EQ(result.state.Attribute("name").AsString(), name);
+    EXPECT_EQ(result.state.Attribute("id").AsString(), std::string(kSystem) + "/" + name);
+  }
+}
+
 TEST_F(ResourceLifecycleTest, RefusedChangesSendNothing) {
   const lparResourceModel prior = WebState();
   lparResourceModel plan = prior;

@@ -46,6 +46,19 @@ std::string partner(std::string_view adapter_type, std::int64_t remote_lpar_id,
                      remote_lpar_id, remote_slot_num);
 }
 
+// Adds a SCSI or Fibre Channel adapter (`subtype` "scsi" or "fc") of `adapter_type` in
+// `slot_num`, paired with slot `remote_slot_num` of partition `remote_lpar_id`.
+Status addStorageAdapter(const Client& client, std::string_view system_name,
+                         std::string_view lpar_name, std::string_view subtype,
+                         std::string_view adapter_type, std::int64_t slot_num,
+                         std::int64_t remote_lpar_id, std::int64_t remote_slot_num,
+                         std::string_view what) {
+  return runChange(client,
+                   virtualio(system_name, "a", lpar_name, subtype, slot_num,
+                             partner(adapter_type, remote_lpar_id, remote_slot_num)),
+                   forLpar(what, lpar_name, system_name));
+}
+
 }  // namespace
 
 Result<std::string> adapterAttributeList(const AdapterAttributes& attrs) {
@@ -101,19 +114,15 @@ Status DLPARModifyVirtualEthAdapter(const Client& client, std::string_view syste
 Status DLPARAddVirtualSCSIClientAdapter(const Client& client, std::string_view system_name,
                                         std::string_view lpar_name, std::int64_t slot_num,
                                         std::int64_t remote_lpar_id, std::int64_t remote_slot_num) {
-  return runChange(client,
-                   virtualio(system_name, "a", lpar_name, "scsi", slot_num,
-                             partner("client", remote_lpar_id, remote_slot_num)),
-                   forLpar("add virtual SCSI client adapter", lpar_name, system_name));
+  return addStorageAdapter(client, system_name, lpar_name, "scsi", "client", slot_num,
+                           remote_lpar_id, remote_slot_num, "add virtual SCSI client adapter");
 }
 
 Status DLPARAddVirtualSCSIServerAdapter(const Client& client, std::string_view system_name,
                                         std::string_view lpar_name, std::int64_t slot_num,
                                         std::int64_t remote_lpar_id, std::int64_t remote_slot_num) {
-  return runChange(client,
-                   virtualio(system_name, "a", lpar_name, "scsi", slot_num,
-                             partner("server", remote_lpar_id, remote_slot_num)),
-                   forLpar("add virtual SCSI server adapter", lpar_name, system_name));
+  return addStorageAdapter(client, system_name, lpar_name, "scsi", "server", slot_num,
+                           remote_lpar_id, remote_slot_num, "add virtual SCSI server adapter");
 }
 
 Status DLPARRemoveVirtualSCSIAdapter(const Client& client, std::string_view system_name,
@@ -125,10 +134,8 @@ Status DLPARRemoveVirtualSCSIAdapter(const Client& client, std::string_view syst
 Status DLPARAddVirtualFCClientAdapter(const Client& client, std::string_view system_name,
                                       std::string_view lpar_name, std::int64_t slot_num,
                                       std::int64_t remote_lpar_id, std::int64_t remote_slot_num) {
-  return runChange(client,
-                   virtualio(system_name, "a", lpar_name, "fc", slot_num,
-                             partner("client", remote_lpar_id, remote_slot_num)),
-                   forLpar("add virtual FC client adapter", lpar_name, system_name));
+  return addStorageAdapter(client, system_name, lpar_name, "fc", "client", slot_num, remote_lpar_id,
+                           remote_slot_num, "add virtual FC client adapter");
 }
 
 Status DLPARAddVirtualFCClientAdapterWithWWPN(const Client& client, std::string_view system_name,
@@ -152,10 +159,8 @@ Status DLPARAddVirtualFCClientAdapterWithWWPN(const Client& client, std::string_
 Status DLPARAddVirtualFCServerAdapter(const Client& client, std::string_view system_name,
                                       std::string_view lpar_name, std::int64_t slot_num,
                                       std::int64_t remote_lpar_id, std::int64_t remote_slot_num) {
-  return runChange(client,
-                   virtualio(system_name, "a", lpar_name, "fc", slot_num,
-                             partner("server", remote_lpar_id, remote_slot_num)),
-                   forLpar("add virtual FC server adapter", lpar_name, system_name));
+  return addStorageAdapter(client, system_name, lpar_name, "fc", "server", slot_num, remote_lpar_id,
+                           remote_slot_num, "add virtual FC server adapter");
 }
 
 Status DLPARRemoveVirtualFCAdapter(const Client& client, std::string_view system_name,

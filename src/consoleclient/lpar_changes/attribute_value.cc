@@ -27,7 +27,7 @@ Result<std::string> attributeListValue(std::string_view attribute, std::string_v
   return escapeForDoubleQuotes(value);
 }
 
-Result<std::string> specificationField(std::string_view field, std::string_view value) {
+Result<std::string> adapterStringField(std::string_view field, std::string_view value) {
   if (value.find('/') != std::string_view::npos) {
     return std::unexpected(Error::New(fmt::format(
         "{} holds a slash, which the console reads as a separator between fields", field)));

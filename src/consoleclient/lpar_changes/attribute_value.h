@@ -24,10 +24,10 @@ namespace vantrel::console {
 [[nodiscard]] Result<std::string> attributeListValue(std::string_view attribute,
                                                      std::string_view value);
 
-// A text field of a slash-separated specification (adapter, slot or mapping) that stands
+// A text field of a slash-separated list entry (adapter, slot or mapping) that stands
 // inside an attribute list: escaped for the shell's double quotes, or refused when it holds
 // a slash, a comma or a double quote, which would move the fields after it.
-[[nodiscard]] Result<std::string> specificationField(std::string_view field,
+[[nodiscard]] Result<std::string> adapterStringField(std::string_view field,
                                                      std::string_view value);
 
 }  // namespace vantrel::console

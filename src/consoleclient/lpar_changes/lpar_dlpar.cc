@@ -7,6 +7,7 @@
 
 #include "common/go_format.h"
 #include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/lpar_changes/change_command.h"
 #include "consoleclient/readers/attribute_map.h"
 #include "consoleclient/readers/quote.h"
 #include "consoleclient/readers/scalar_parse.h"
@@ -19,11 +20,10 @@ namespace {
 Status runChhwres(const Client& client, std::string_view resource, std::string_view operation,
                   std::string_view system_name, std::string_view lpar_name,
                   std::string_view quantity, std::string_view what) {
-  const Result<std::string> output =
-      client.Run(fmt::format("chhwres -r {} -m {} -o {} -p {} {}", resource,
-                             quoteArg(system_name), operation, quoteArg(lpar_name), quantity));
-  if (!output) return std::unexpected(Error::Wrap(what, output.error()));
-  return Ok();
+  return runChange(client,
+                   fmt::format("chhwres -r {} -m {} -o {} -p {} {}", resource,
+                               quoteArg(system_name), operation, quoteArg(lpar_name), quantity),
+                   what);
 }
 
 }  // namespace

@@ -6,23 +6,23 @@
 #include <vector>
 
 #include "consoleclient/lpar_changes/change_command.h"
-#include "consoleclient/profile_changes/adapter_specifications.h"
+#include "consoleclient/profile_changes/adapter_strings.h"
 #include "consoleclient/profile_changes/profile_command.h"
 
 namespace vantrel::console {
 namespace {
 
-// Runs `<list>+=<specification>` on the profile, or fails with the specification's refusal.
+// Runs `<list>+=<adapter string>` on the profile, or fails with the string's refusal.
 Status addToList(const Client& client, std::string_view system_name, std::string_view lpar_name,
                  std::string_view profile_name, std::string_view list,
-                 const Result<std::string>& specification, std::string_view what) {
+                 const Result<std::string>& adapter_string, std::string_view what) {
   const std::string message = fmt::format("{} {}", what, profile_name);
-  if (!specification) {
-    return runChange(client, std::unexpected(specification.error()), message);
+  if (!adapter_string) {
+    return runChange(client, std::unexpected(adapter_string.error()), message);
   }
   return runChange(client,
                    profileChangeCommand(system_name, profile_name, lpar_name,
-                                        {listAttribute(list, "+=", {*specification})}),
+                                        {listAttribute(list, "+=", {*adapter_string})}),
                    message);
 }
 
@@ -47,7 +47,7 @@ Status AddVirtualEthAdapterToProfile(const Client& client, std::string_view syst
                                      std::int64_t slot_num, std::int64_t port_vlan_id,
                                      bool is_ieee) {
   return addToList(client, system_name, lpar_name, profile_name, "virtual_eth_adapters",
-                   ethAdapterSpecification(slot_num, port_vlan_id, is_ieee), kAddEth);
+                   ethAdapterString(slot_num, port_vlan_id, is_ieee), kAddEth);
 }
 
 Status AddVirtualEthAdapterToProfileAdvanced(const Client& client, std::string_view system_name,
@@ -55,7 +55,7 @@ Status AddVirtualEthAdapterToProfileAdvanced(const Client& client, std::string_v
                                              std::string_view profile_name,
                                              const VirtualEthAdapter& adapter) {
   return addToList(client, system_name, lpar_name, profile_name, "virtual_eth_adapters",
-                   ethAdapterSpecification(adapter), kAddEth);
+                   ethAdapterString(adapter), kAddEth);
 }
 
 Status RemoveVirtualEthAdapterFromProfile(const Client& client, std::string_view system_name,
@@ -69,10 +69,9 @@ Status AddVirtualSCSIAdapterToProfile(const Client& client, std::string_view sys
                                       std::string_view lpar_name, std::string_view profile_name,
                                       std::int64_t slot_num, std::string_view client_or_server,
                                       std::int64_t remote_lpar_id, std::int64_t remote_slot_num) {
-  return addToList(
-      client, system_name, lpar_name, profile_name, "virtual_scsi_adapters",
-      scsiAdapterSpecification(slot_num, client_or_server, remote_lpar_id, remote_slot_num),
-      kAddSCSI);
+  return addToList(client, system_name, lpar_name, profile_name, "virtual_scsi_adapters",
+                   scsiAdapterString(slot_num, client_or_server, remote_lpar_id, remote_slot_num),
+                   kAddSCSI);
 }
 
 Status AddVirtualSCSIAdapterToProfileAdvanced(const Client& client, std::string_view system_name,
@@ -80,7 +79,7 @@ Status AddVirtualSCSIAdapterToProfileAdvanced(const Client& client, std::string_
                                               std::string_view profile_name,
                                               const VirtualSCSIAdapter& adapter) {
   return addToList(client, system_name, lpar_name, profile_name, "virtual_scsi_adapters",
-                   scsiAdapterSpecification(adapter), kAddSCSI);
+                   scsiAdapterString(adapter), kAddSCSI);
 }
 
 Status RemoveVirtualSCSIAdapterFromProfile(const Client& client, std::string_view system_name,
@@ -95,10 +94,10 @@ Status AddVirtualFCAdapterToProfile(const Client& client, std::string_view syste
                                     std::int64_t slot_num, std::string_view client_or_server,
                                     std::int64_t remote_lpar_id, std::int64_t remote_slot_num,
                                     std::string_view wwpn1, std::string_view wwpn2) {
-  return addToList(client, system_name, lpar_name, profile_name, "virtual_fc_adapters",
-                   fcAdapterSpecification(slot_num, client_or_server, remote_lpar_id,
-                                          remote_slot_num, wwpn1, wwpn2),
-                   kAddFC);
+  return addToList(
+      client, system_name, lpar_name, profile_name, "virtual_fc_adapters",
+      fcAdapterString(slot_num, client_or_server, remote_lpar_id, remote_slot_num, wwpn1, wwpn2),
+      kAddFC);
 }
 
 Status AddVirtualFCAdapterToProfileAdvanced(const Client& client, std::string_view system_name,
@@ -106,7 +105,7 @@ Status AddVirtualFCAdapterToProfileAdvanced(const Client& client, std::string_vi
                                             std::string_view profile_name,
                                             const VirtualFCAdapter& adapter) {
   return addToList(client, system_name, lpar_name, profile_name, "virtual_fc_adapters",
-                   fcAdapterSpecification(adapter), kAddFC);
+                   fcAdapterString(adapter), kAddFC);
 }
 
 Status RemoveVirtualFCAdapterFromProfile(const Client& client, std::string_view system_name,

@@ -1,7 +1,7 @@
 #ifndef VANTREL_CONSOLECLIENT_PROFILE_CHANGES_PROFILE_ADAPTERS_H_
 #define VANTREL_CONSOLECLIENT_PROFILE_CHANGES_PROFILE_ADAPTERS_H_
 
-// Virtual adapters of a partition profile, added (`<list>+=<specification>`) and removed by
+// Virtual adapters of a partition profile, added (`<list>+=<adapter string>`) and removed by
 // slot (`<list>-=<slot>`) with `chsyscfg -r prof`. Only the profile changes: the running
 // partition takes the change at its next activation with this profile (dlpar/ changes the
 // running partition). The console keeps the profile's other attributes as they were.
@@ -22,7 +22,7 @@ namespace vantrel::console {
 [[nodiscard]] Status AddVirtualEthAdapterToProfile(
     const Client& client, std::string_view system_name, std::string_view lpar_name,
     std::string_view profile_name, std::int64_t slot_num, std::int64_t port_vlan_id, bool is_ieee);
-// Adds the virtual Ethernet adapter described by `adapter` (see ethAdapterSpecification).
+// Adds the virtual Ethernet adapter described by `adapter` (see ethAdapterString).
 [[nodiscard]] Status AddVirtualEthAdapterToProfileAdvanced(const Client& client,
                                                            std::string_view system_name,
                                                            std::string_view lpar_name,

@@ -35,18 +35,18 @@ class AttributeList {
   void Flag(std::string_view name, bool value) {
     if (value) attributes_.push_back(fmt::format("{}=1", name));
   }
-  // An adapter list: every specification is one entry of the console's list.
-  void Adapters(std::string_view name, const std::vector<std::string>& specifications) {
-    if (specifications.empty() || refusal_) return;
+  // An adapter list: every adapter string is one entry of the console's list.
+  void Adapters(std::string_view name, const std::vector<std::string>& adapter_strings) {
+    if (adapter_strings.empty() || refusal_) return;
     std::vector<std::string> entries;
-    for (const std::string& specification : specifications) {
+    for (const std::string& adapter_string : adapter_strings) {
       // Commas inside an entry are the console's own (VLAN and WWPN lists); listAttribute
       // quotes such entries.
-      if (Status checked = checkAttributeListValue(name, specification, true); !checked) {
+      if (Status checked = checkAttributeListValue(name, adapter_string, true); !checked) {
         refusal_ = checked.error();
         return;
       }
-      entries.push_back(escapeForDoubleQuotes(specification));
+      entries.push_back(escapeForDoubleQuotes(adapter_string));
     }
     attributes_.push_back(listAttribute(name, "=", entries));
   }

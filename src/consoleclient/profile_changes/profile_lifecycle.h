@@ -35,7 +35,7 @@ struct CreateLPARProfileConfig {
   bool AutoStart = false;
   std::string BootMode;
   bool ConnMonitorEnabled = false;
-  // Adapter specifications in the console's slash-separated form, one per adapter.
+  // Adapter strings in the console's slash-separated form, one per adapter.
   std::vector<std::string> VirtualEthAdapters;
   std::vector<std::string> VirtualSCSIAdapters;
   std::vector<std::string> VirtualFCAdapters;

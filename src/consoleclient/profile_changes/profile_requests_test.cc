@@ -1,4 +1,4 @@
-// The pure parts of profile changes: adapter specifications, list attributes and the
+// The pure parts of profile changes: adapter strings, list attributes and the
 // attribute list of a new profile. The command lines themselves are checked against the
 // simulated console (tests/integration/profile_changes_test.cc).
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "consoleclient/profile_changes/adapter_specifications.h"
+#include "consoleclient/profile_changes/adapter_strings.h"
 #include "consoleclient/profile_changes/profile_command.h"
 #include "consoleclient/profile_changes/profile_lifecycle.h"
 
@@ -17,9 +17,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
-TEST(AdapterSpecificationTest, WritesFieldsInTheReadersOrder) {
-  EXPECT_EQ(ethAdapterSpecification(5, 100, false), "5/0/100//0/0");
-  EXPECT_EQ(ethAdapterSpecification(6, 1, true), "6/1/1//0/0");
+TEST(AdapterStringTest, WritesFieldsInTheReadersOrder) {
+  EXPECT_EQ(ethAdapterString(5, 100, false), "5/0/100//0/0");
+  EXPECT_EQ(ethAdapterString(6, 1, true), "6/1/1//0/0");
 
   VirtualEthAdapter eth;
   eth.SlotNum = 7;
@@ -28,46 +28,43 @@ TEST(AdapterSpecificationTest, WritesFieldsInTheReadersOrder) {
   eth.AdditionalVLANs = {200, 300};
   eth.IsRequired = true;
   eth.MACAddress = "0A1B2C3D4E5F";  // not written
-  EXPECT_EQ(ethAdapterSpecification(eth), "7/1/100/200,300/0/1");
+  EXPECT_EQ(ethAdapterString(eth), "7/1/100/200,300/0/1");
   eth.IsTrunk = true;
   eth.TrunkPriority = 2;
   eth.IsRequired = false;
-  EXPECT_EQ(ethAdapterSpecification(eth), "7/1/100/200,300/2/0");
+  EXPECT_EQ(ethAdapterString(eth), "7/1/100/200,300/2/0");
 
-  EXPECT_EQ(scsiAdapterSpecification(3, "client", 2, 11).value(), "3/client/2//11/0");
+  EXPECT_EQ(scsiAdapterString(3, "client", 2, 11).value(), "3/client/2//11/0");
   VirtualSCSIAdapter scsi{4, "server", 5, "web 01", 3, true};
-  EXPECT_EQ(scsiAdapterSpecification(scsi).value(), "4/server/5/web 01/3/1");
+  EXPECT_EQ(scsiAdapterString(scsi).value(), "4/server/5/web 01/3/1");
 
-  EXPECT_EQ(
-      fcAdapterSpecification(8, "client", 1, 30, "c05076000000000a", "c05076000000000b").value(),
-      "8/client/1//30/c05076000000000a,c05076000000000b/0");
-  EXPECT_EQ(fcAdapterSpecification(8, "client", 1, 30, "", "").value(), "8/client/1//30//0");
+  EXPECT_EQ(fcAdapterString(8, "client", 1, 30, "c05076000000000a", "c05076000000000b").value(),
+            "8/client/1//30/c05076000000000a,c05076000000000b/0");
+  EXPECT_EQ(fcAdapterString(8, "client", 1, 30, "", "").value(), "8/client/1//30//0");
   VirtualFCAdapter fc{8, "client", 1, "vios1", 30, {}, true};
-  EXPECT_EQ(fcAdapterSpecification(fc).value(), "8/client/1/vios1/30//1");
+  EXPECT_EQ(fcAdapterString(fc).value(), "8/client/1/vios1/30//1");
   fc.WWPNs = {"w1"};
-  EXPECT_EQ(fcAdapterSpecification(fc).value(), "8/client/1/vios1/30/w1/1");
+  EXPECT_EQ(fcAdapterString(fc).value(), "8/client/1/vios1/30/w1/1");
   fc.WWPNs = {"w1", "w2", "w3"};
-  EXPECT_EQ(fcAdapterSpecification(fc).value(), "8/client/1/vios1/30/w1,w2/1");
+  EXPECT_EQ(fcAdapterString(fc).value(), "8/client/1/vios1/30/w1,w2/1");
 }
 
-TEST(AdapterSpecificationTest, RefusesTextThatWouldMoveTheFields) {
+TEST(AdapterStringTest, RefusesTextThatWouldMoveTheFields) {
   const struct {
     std::string name;
-    Result<std::string> specification;
+    Result<std::string> adapter_string;
     std::string reason;
   } cases[] = {
-      {"slash in a remote name", scsiAdapterSpecification({3, "client", 2, "a/b", 11, false}),
-       "slash"},
-      {"comma in a remote name", scsiAdapterSpecification({3, "client", 2, "a,b", 11, false}),
+      {"slash in a remote name", scsiAdapterString({3, "client", 2, "a/b", 11, false}), "slash"},
+      {"comma in a remote name", scsiAdapterString({3, "client", 2, "a,b", 11, false}), "comma"},
+      {"quote in the role", scsiAdapterString(3, "cli\"ent", 2, 11), "double quote"},
+      {"slash in a WWPN", fcAdapterString(8, "client", 1, 30, "a/b", ""), "slash"},
+      {"comma in a WWPN of the list", fcAdapterString({8, "client", 1, "", 30, {"a,b"}, false}),
        "comma"},
-      {"quote in the role", scsiAdapterSpecification(3, "cli\"ent", 2, 11), "double quote"},
-      {"slash in a WWPN", fcAdapterSpecification(8, "client", 1, 30, "a/b", ""), "slash"},
-      {"comma in a WWPN of the list",
-       fcAdapterSpecification({8, "client", 1, "", 30, {"a,b"}, false}), "comma"},
   };
   for (const auto& c : cases) {
-    ASSERT_FALSE(c.specification) << c.name;
-    EXPECT_THAT(c.specification.error().message(), HasSubstr(c.reason)) << c.name;
+    ASSERT_FALSE(c.adapter_string) << c.name;
+    EXPECT_THAT(c.adapter_string.error().message(), HasSubstr(c.reason)) << c.name;
   }
 }
 

@@ -30,6 +30,15 @@ Result<std::vector<std::string>> textAttribute(std::string_view name, std::strin
   return numbers;
 }
 
+// `io_slots<assign><drc index><tail>`, or the refusal of an index that would move the
+// fields of the slot entry.
+Result<std::vector<std::string>> ioSlotChange(std::string_view assign, std::string_view drc_index,
+                                              std::string_view tail) {
+  const Result<std::string> drc = adapterStringField("drc_index", drc_index);
+  if (!drc) return std::unexpected(drc.error());
+  return std::vector<std::string>{fmt::format("io_slots{}{}{}", assign, *drc, tail)};
+}
+
 }  // namespace
 
 Status ModifyProfileMemory(const Client& client, std::string_view system_name,
@@ -112,28 +121,17 @@ Status SetProfileIOSlots(const Client& client, std::string_view system_name,
 Status AddIOSlotToProfile(const Client& client, std::string_view system_name,
                           std::string_view lpar_name, std::string_view profile_name,
                           std::string_view drc_index, bool required) {
-  Result<std::vector<std::string>> attributes = std::vector<std::string>{};
-  if (const Result<std::string> drc = specificationField("drc_index", drc_index); drc) {
-    // "<drc index>/<pool>/<required>", the pool left empty as the console's own lists do.
-    attributes->push_back(fmt::format("io_slots+={}//{}", *drc, required ? "1" : "0"));
-  } else {
-    attributes = std::unexpected(drc.error());
-  }
-  return changeProfile(client, system_name, lpar_name, profile_name, attributes,
+  // "<drc index>/<pool>/<required>", the pool left empty as the console's own lists do.
+  return changeProfile(client, system_name, lpar_name, profile_name,
+                       ioSlotChange("+=", drc_index, required ? "//1" : "//0"),
                        "failed to add I/O slot to profile");
 }
 
 Status RemoveIOSlotFromProfile(const Client& client, std::string_view system_name,
                                std::string_view lpar_name, std::string_view profile_name,
                                std::string_view drc_index) {
-  Result<std::vector<std::string>> attributes = std::vector<std::string>{};
-  if (const Result<std::string> drc = specificationField("drc_index", drc_index); drc) {
-    attributes->push_back(fmt::format("io_slots-={}", *drc));
-  } else {
-    attributes = std::unexpected(drc.error());
-  }
-  return changeProfile(client, system_name, lpar_name, profile_name, attributes,
-                       "failed to remove I/O slot from profile");
+  return changeProfile(client, system_name, lpar_name, profile_name,
+                       ioSlotChange("-=", drc_index, ""), "failed to remove I/O slot from profile");
 }
 
 }  // namespace vantrel::console

@@ -14,6 +14,7 @@
 #include "consoleclient/lpar_changes/lpar_dlpar.h"
 #include "consoleclient/lpar_changes/lpar_settings.h"
 #include "consoleclient/readers/text_util.h"
+#include "consoleclient/session/errors.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar/lpar_state.h"
@@ -100,6 +101,13 @@ void lparResource::Update(const tf::UpdateRequest& request, tf::UpdateResponse& 
   std::string lpar_name = id->LPARName;
   if (const std::string& new_name = plan->Name.ValueString(); new_name != lpar_name) {
     if (auto renamed = console::RenameLPAR(client, system, lpar_name, new_name); !renamed) {
+      // A rename whose outcome is unknown is not sent again; if the partition answers to its
+      // new name, the state must say so, or the next refresh would find the old name gone and
+      // drop a partition that exists.
+      if (Is(renamed.error(), console::ErrCommandOutcomeUnknown()) &&
+          console::GetLPAR(client, system, new_name)) {
+        applied.Renamed(system, new_name);
+      }
       return fail("Failed to rename LPAR", renamed.error());
     }
     lpar_name = new_name;

@@ -1,4 +1,4 @@
-#include "consoleclient/profile_changes/adapter_specifications.h"
+#include "consoleclient/profile_changes/adapter_strings.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -18,37 +18,34 @@ struct StorageFields {
 
 Result<StorageFields> storageFields(std::string_view client_or_server,
                                     std::string_view remote_name) {
-  Result<std::string> role = specificationField("client_or_server", client_or_server);
+  Result<std::string> role = adapterStringField("client_or_server", client_or_server);
   if (!role) return std::unexpected(role.error());
-  Result<std::string> name = specificationField("remote_lpar_name", remote_name);
+  Result<std::string> name = adapterStringField("remote_lpar_name", remote_name);
   if (!name) return std::unexpected(name.error());
   return StorageFields{std::move(*role), std::move(*name)};
 }
 
 }  // namespace
 
-std::string ethAdapterSpecification(std::int64_t slot_num, std::int64_t port_vlan_id,
-                                    bool is_ieee) {
+std::string ethAdapterString(std::int64_t slot_num, std::int64_t port_vlan_id, bool is_ieee) {
   return fmt::format("{}/{}/{}//0/0", slot_num, flag(is_ieee), port_vlan_id);
 }
 
-std::string ethAdapterSpecification(const VirtualEthAdapter& adapter) {
+std::string ethAdapterString(const VirtualEthAdapter& adapter) {
   return fmt::format("{}/{}/{}/{}/{}/{}", adapter.SlotNum, flag(adapter.IsIEEE), adapter.PortVLANID,
                      fmt::join(adapter.AdditionalVLANs, ","),
                      adapter.IsTrunk ? adapter.TrunkPriority : 0, flag(adapter.IsRequired));
 }
 
-Result<std::string> scsiAdapterSpecification(std::int64_t slot_num,
-                                             std::string_view client_or_server,
-                                             std::int64_t remote_lpar_id,
-                                             std::int64_t remote_slot_num) {
+Result<std::string> scsiAdapterString(std::int64_t slot_num, std::string_view client_or_server,
+                                      std::int64_t remote_lpar_id, std::int64_t remote_slot_num) {
   const Result<StorageFields> fields = storageFields(client_or_server, "");
   if (!fields) return std::unexpected(fields.error());
   return fmt::format("{}/{}/{}//{}/0", slot_num, fields->client_or_server, remote_lpar_id,
                      remote_slot_num);
 }
 
-Result<std::string> scsiAdapterSpecification(const VirtualSCSIAdapter& adapter) {
+Result<std::string> scsiAdapterString(const VirtualSCSIAdapter& adapter) {
   const Result<StorageFields> fields =
       storageFields(adapter.ClientOrServer, adapter.RemoteLPARName);
   if (!fields) return std::unexpected(fields.error());
@@ -57,15 +54,14 @@ Result<std::string> scsiAdapterSpecification(const VirtualSCSIAdapter& adapter) 
                      flag(adapter.IsRequired));
 }
 
-Result<std::string> fcAdapterSpecification(std::int64_t slot_num, std::string_view client_or_server,
-                                           std::int64_t remote_lpar_id,
-                                           std::int64_t remote_slot_num, std::string_view wwpn1,
-                                           std::string_view wwpn2) {
+Result<std::string> fcAdapterString(std::int64_t slot_num, std::string_view client_or_server,
+                                    std::int64_t remote_lpar_id, std::int64_t remote_slot_num,
+                                    std::string_view wwpn1, std::string_view wwpn2) {
   const Result<StorageFields> fields = storageFields(client_or_server, "");
   if (!fields) return std::unexpected(fields.error());
-  const Result<std::string> first = specificationField("wwpn1", wwpn1);
+  const Result<std::string> first = adapterStringField("wwpn1", wwpn1);
   if (!first) return std::unexpected(first.error());
-  const Result<std::string> second = specificationField("wwpn2", wwpn2);
+  const Result<std::string> second = adapterStringField("wwpn2", wwpn2);
   if (!second) return std::unexpected(second.error());
   const std::string wwpns =
       first->empty() || second->empty() ? *first + *second : *first + "," + *second;
@@ -73,13 +69,13 @@ Result<std::string> fcAdapterSpecification(std::int64_t slot_num, std::string_vi
                      remote_slot_num, wwpns);
 }
 
-Result<std::string> fcAdapterSpecification(const VirtualFCAdapter& adapter) {
+Result<std::string> fcAdapterString(const VirtualFCAdapter& adapter) {
   const Result<StorageFields> fields =
       storageFields(adapter.ClientOrServer, adapter.RemoteLPARName);
   if (!fields) return std::unexpected(fields.error());
   std::string wwpns;
   for (std::size_t i = 0; i < adapter.WWPNs.size() && i < 2; ++i) {
-    const Result<std::string> wwpn = specificationField("wwpn", adapter.WWPNs[i]);
+    const Result<std::string> wwpn = adapterStringField("wwpn", adapter.WWPNs[i]);
     if (!wwpn) return std::unexpected(wwpn.error());
     if (i > 0) wwpns += ',';
     wwpns += *wwpn;
