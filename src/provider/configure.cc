@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::int64_t kDefaultPort = 22;
 constexpr std::int64_t kDefaultTimeoutSeconds = 30;
+// Far beyond what any command the provider sends takes on a healthy console, so that only a
+// command that hangs is cut off.
+constexpr std::int64_t kDefaultCommandTimeoutSeconds = 1800;
 
 std::unexpected<ConfigureFailure> Failure(std::string summary, std::string detail) {
   return std::unexpected(ConfigureFailure{std::move(summary), std::move(detail)});
@@ -31,6 +34,9 @@ std::expected<std::shared_ptr<const Data>, ConfigureFailure> ConnectToConsole(
   const std::int64_t timeout_seconds =
       ResolveInt64(model.Timeout, env, "HMC_TIMEOUT", kDefaultTimeoutSeconds);
   config->Timeout = SaturatingSeconds(timeout_seconds);
+  const std::int64_t command_timeout_seconds = ResolveInt64(
+      model.CommandTimeout, env, "HMC_COMMAND_TIMEOUT", kDefaultCommandTimeoutSeconds);
+  config->CommandTimeout = SaturatingSeconds(command_timeout_seconds);
 
   if (config->Host.empty()) {
     return Failure("Missing HMC Host",

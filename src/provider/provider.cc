@@ -54,7 +54,13 @@ const tf::ModelSchema<consoleProviderModel>& ProviderSchema() {
           .Add("timeout", &M::Timeout,
                tf::Optional().Description(
                    "SSH connection timeout in seconds. Can also be set with HMC_TIMEOUT "
-                   "environment variable. Default: 30."));
+                   "environment variable. Default: 30."))
+          .Add("command_timeout", &M::CommandTimeout,
+               tf::Optional().Description(
+                   "Longest time in seconds one console command may run before the provider "
+                   "abandons it; a command that changes the console and is abandoned this way "
+                   "fails as of unknown outcome and is never sent again. 0 means no limit. Can "
+                   "also be set with HMC_COMMAND_TIMEOUT environment variable. Default: 1800."));
   return schema;
 }
 

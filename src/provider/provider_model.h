@@ -16,6 +16,7 @@ struct consoleProviderModel {
   tf::Bool Insecure;
   tf::String KnownHostsFile;
   tf::Int64 Timeout;
+  tf::Int64 CommandTimeout;
 };
 
 }  // namespace vantrel::provider

@@ -89,6 +89,8 @@ TEST_F(ProviderEndToEndTest, SchemaAsTerraformSeesIt) {
       {"insecure", "\"bool\"", false, "Skip SSH host key verification."},
       {"known_hosts_file", "\"string\"", false, "Path to SSH known_hosts file."},
       {"timeout", "\"number\"", false, "SSH connection timeout in seconds."},
+      {"command_timeout", "\"number\"", false,
+       "Longest time in seconds one console command may run before the provider abandons it"},
   };
   ASSERT_EQ(schema.attributes.size(), std::size(want));
   for (const auto& w : want) {

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "fake_env.h"
 #include "provider/configure.h"
 #include "test_support.h"
@@ -128,6 +131,46 @@ TEST_F(ProviderConfigureTest, ChecksAndTheirDiagnostics) {
     for (const std::string secret : {"the-password", "pp-secret", "secret-dir"}) {
       EXPECT_THAT(configured.error().detail, Not(HasSubstr(secret)));
     }
+  }
+}
+
+// The command time limit comes from the configuration, else HMC_COMMAND_TIMEOUT; 0 means
+// none.
+TEST_F(ProviderConfigureTest, CommandTimeLimitReachesTheConnection) {
+  server_->AddHangingCommand("lssyscfg");
+  const struct {
+    std::string name;
+    std::string variable;
+    tf::Int64 configured;
+    std::string message;  // empty: the command still runs when the test gives up on it
+  } cases[] = {
+      {"from the environment", "1", tf::Int64{}, "no answer within the command time limit of 1s"},
+      {"configuration wins", "0", tf::Int64::Known(1),
+       "no answer within the command time limit of 1s"},
+      {"zero is no limit", "1", tf::Int64::Known(0), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto variables = EnvForSim();
+    variables["HMC_COMMAND_TIMEOUT"] = c.variable;
+    const FakeEnv env(variables);
+    consoleProviderModel model;
+    model.CommandTimeout = c.configured;
+    auto configured = ConnectToConsole(model, env);
+    ASSERT_TRUE(configured) << configured.error().detail;
+    auto running = std::async(std::launch::async, [client = (*configured)->Client] {
+      return client->Run("lssyscfg -r sys -F name");
+    });
+    if (c.message.empty()) {
+      EXPECT_EQ(running.wait_for(std::chrono::seconds(2)), std::future_status::timeout);
+      server_->Stop();  // ends the hanging command
+      server_.reset();
+      (void)running.get();
+      break;  // the last case: the console is gone
+    }
+    auto ran = running.get();
+    ASSERT_FALSE(ran);
+    EXPECT_THAT(ran.error().message(), HasSubstr(c.message));
   }
 }
 

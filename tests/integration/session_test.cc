@@ -456,6 +456,48 @@ TEST_F(SessionTest, OnlyQueriesRunAgainAfterTheConnectionIsLost) {
   }
 }
 
+// A command still running at its time limit is abandoned on a connection that stays up: a
+// query fails as a failed command, a change as of unknown outcome; neither is sent again,
+// and a command that ends in time is not cut off.
+TEST_F(SessionTest, CommandsPastTheirTimeLimitAreAbandonedNotResent) {
+  const struct {
+    std::string command;
+    bool outcome_unknown;
+    std::string message_start;
+  } cases[] = {
+      {"lssyscfg -r sys -F name", false,
+       "HMC command failed: lssyscfg -r sys -F name: no answer within the command time limit "
+       "of 300ms"},
+      {"chsysstate -r lpar -m sys-a -o on -n lpar-1", true,
+       "HMC command outcome unknown: chsysstate -r lpar -m sys-a -o on -n lpar-1: no answer "
+       "within the command time limit of 300ms: the command may still be running"},
+  };
+  auto config = ConfigFor(*server_, dir_);
+  config->CommandTimeout = std::chrono::milliseconds(300);
+  auto client = MustConnect(config);
+  ASSERT_NE(client, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    server_->ClearKnobs();
+    server_->ClearRecord();
+    server_->AddHangingCommand(c.command.substr(0, 8));
+    auto ran = client->Run(c.command);
+    ASSERT_FALSE(ran);
+    EXPECT_EQ(Is(ran.error(), ErrCommandOutcomeUnknown()), c.outcome_unknown);
+    EXPECT_EQ(Is(ran.error(), ErrCommandFailed()), !c.outcome_unknown);
+    EXPECT_THAT(ran.error().message(), StartsWith(c.message_start));
+    int times = 0;
+    for (const auto& record : server_->ExecutedCommands()) times += record.line == c.command;
+    EXPECT_EQ(times, 1);
+  }
+  server_->ClearKnobs();
+  server_->SetLatency(std::chrono::milliseconds(100));
+  EXPECT_EQ(client->Run("echo in time").value_or("?"), "in time");
+  server_->SetLatency(std::chrono::milliseconds(0));
+  // The connection carries on.
+  EXPECT_EQ(client->Run("echo on").value_or("?"), "on");
+}
+
 TEST_F(SessionTest, ReconnectToAConsoleThatIsGoneFailsWithinTheTimeout) {
   auto config = ConfigFor(*server_, dir_);
   config->Timeout = std::chrono::seconds(1);

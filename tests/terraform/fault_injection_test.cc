@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct FaultCase {
   // The error's summary and parts of its detail when the command fails.
   const char* summary;
   std::vector<std::string> detail_parts;
+  // The provider's limit for one console command, in seconds; empty for the default.
+  std::string command_timeout = {};
 };
 
 void PrintTo(const FaultCase& test_case, std::ostream* out) { *out << test_case.name; }
@@ -72,6 +75,20 @@ const FaultCase kCases[] = {
      .command_fails = true,
      .summary = "Failed to configure VIOS server adapters",
      .detail_parts = {"VIOS server adapters were not configured", "outcome unknown"}},
+    {.name = "CreateMksyscfgHangsPastItsTimeLimit",
+     .phase = FaultCase::Phase::kCreate,
+     .inject = [](hmcsim::Server& s) { s.AddHangingCommand("mksyscfg -r lpar"); },
+     .command_fails = true,
+     .summary = "Failed to create LPAR",
+     .detail_parts = {"outcome unknown", "no answer within the command time limit of 2s"},
+     .command_timeout = "2"},
+    {.name = "CreateVfcmapHangsPastItsTimeLimit",
+     .phase = FaultCase::Phase::kCreate,
+     .inject = [](hmcsim::Server& s) { s.AddHangingCommand(kVfcmap); },
+     .command_fails = true,
+     .summary = "Failed to configure VIOS server adapters",
+     .detail_parts = {"outcome unknown", "no answer within the command time limit of 2s"},
+     .command_timeout = "2"},
     {.name = "CreateChannelsRefused",
      .phase = FaultCase::Phase::kCreate,
      .inject = [](hmcsim::Server& s) { s.SetRefuseChannels(true); },
@@ -210,9 +227,12 @@ TEST_P(FaultInjectionTest, StateAndConsoleAgreeAndDestroyLeavesNothing) {
   }
 
   fault.inject(console());
+  std::map<std::string, std::string> environment;
+  if (!fault.command_timeout.empty()) environment["HMC_COMMAND_TIMEOUT"] = fault.command_timeout;
   const CommandOutcome faulted =
       Terraform(destroying ? std::vector<std::string>{"destroy", "-auto-approve", "-json"}
-                           : std::vector<std::string>{"apply", "-auto-approve", "-json"});
+                           : std::vector<std::string>{"apply", "-auto-approve", "-json"},
+                environment);
   console().ClearKnobs();
   EXPECT_EQ(faulted.exit_code != 0, fault.command_fails) << faulted.Describe();
   if (fault.command_fails) {

@@ -81,10 +81,13 @@ void TerraformTest::WriteConfig(const std::string& resources) const {
   workspace_->WriteFile("main.tf", resources);
 }
 
-CommandOutcome TerraformTest::Terraform(const std::vector<std::string>& args) const {
+CommandOutcome TerraformTest::Terraform(const std::vector<std::string>& args,
+                                        const std::map<std::string, std::string>& environment) const {
   // Written before every command: the console may have been restarted on another port.
   workspace_->WriteFile("provider.tf", ProviderBlock());
-  return workspace_->Run(args, {{"HMC_PASSWORD", kPassword}});
+  std::map<std::string, std::string> variables = environment;
+  variables["HMC_PASSWORD"] = kPassword;
+  return workspace_->Run(args, variables);
 }
 
 CommandOutcome TerraformTest::TerraformInterrupted(

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,8 +53,11 @@ class TerraformTest : public ::testing::Test {
   // in provider.tf, which every Terraform command rewrites for the running console.
   void WriteConfig(const std::string& resources) const;
 
-  // Runs `terraform <args...>` against the running console (its password in HMC_PASSWORD).
-  [[nodiscard]] CommandOutcome Terraform(const std::vector<std::string>& args) const;
+  // Runs `terraform <args...>` against the running console (its password in HMC_PASSWORD),
+  // with `environment` added to Terraform's (and so the provider's) environment.
+  [[nodiscard]] CommandOutcome Terraform(
+      const std::vector<std::string>& args,
+      const std::map<std::string, std::string>& environment = {}) const;
   // The same, pressing Ctrl-C once `interrupt_when` holds; `exit_after_interrupt` receives
   // how long Terraform then took to exit.
   [[nodiscard]] CommandOutcome TerraformInterrupted(

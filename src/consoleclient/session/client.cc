@@ -37,6 +37,22 @@ Error OutcomeUnknown(std::string_view command, std::string_view cause) {
       ErrCommandOutcomeUnknown());
 }
 
+// A command abandoned at its time limit on a live connection. A query fails as any failed
+// command does (running it again would most likely hang again); a change is of unknown
+// outcome, since the console may still be carrying it out.
+Error TimedOut(std::string_view command, const CommandOutput& ran, bool combine_streams) {
+  const std::string cause = ran.failure.value_or("");
+  if (isQueryCommand(command)) {
+    return CommandFailed(command, cause,
+                         Trimmed(combine_streams ? ran.combined : ran.stderr_text));
+  }
+  return Error::Wrapping(
+      fmt::format("{}: {}: {}: the command may still be running on the console; it was not "
+                  "sent again",
+                  ErrCommandOutcomeUnknown().message(), command, cause),
+      ErrCommandOutcomeUnknown());
+}
+
 Error NoSession(const Error& cause) { return Error::Wrap("failed to create SSH session", cause); }
 
 }  // namespace
@@ -130,6 +146,7 @@ Result<Client::Ran> Client::Execute(std::string_view command, bool combine_strea
   if (!connected_ || !connection) return std::unexpected(ErrNotConnected());
   auto ran = connection->Execute(command, combine_streams);
   if (ran && !ran->outcome_unknown) return Ran{std::move(*ran)};
+  if (ran && ran->timed_out) return std::unexpected(TimedOut(command, *ran, combine_streams));
   if (!ran && !connection->IsLost()) return std::unexpected(NoSession(ran.error()));
   if (ran && !isQueryCommand(command)) {
     return std::unexpected(OutcomeUnknown(command, ran->failure.value_or("connection lost")));
@@ -142,6 +159,7 @@ Result<Client::Ran> Client::Execute(std::string_view command, bool combine_strea
   }
   auto again = (*fresh)->Execute(command, combine_streams);
   if (!again) return std::unexpected(NoSession(again.error()));
+  if (again->timed_out) return std::unexpected(TimedOut(command, *again, combine_streams));
   if (again->outcome_unknown && !isQueryCommand(command)) {
     return std::unexpected(OutcomeUnknown(command, again->failure.value_or("connection lost")));
   }

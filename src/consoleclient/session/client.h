@@ -32,7 +32,9 @@ struct StdStreams {
 // that meets it. A command that never reached the console runs on the new connection; a
 // query (see query_commands.h) that was under way runs there once more; a command that
 // changes the console and was under way is never sent again: it fails with
-// ErrCommandOutcomeUnknown.
+// ErrCommandOutcomeUnknown. A command still running at Config::CommandTimeout is abandoned
+// on the live connection and fails the same way (a query as ErrCommandFailed); neither is
+// sent again.
 class Client {
  public:
   Client(const Client&) = delete;

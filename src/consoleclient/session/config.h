@@ -24,6 +24,10 @@ struct Config {
   // How often an idle connection is probed; after three unanswered probes it counts as
   // dead and waiting commands fail. 0 means 15 seconds.
   std::chrono::nanoseconds KeepAliveInterval{0};
+  // Longest time one command may run once the console has it. A command still running then
+  // is abandoned (its channel closed) and fails; one that changes the console fails as of
+  // unknown outcome, since it may still complete there. 0 or less means no limit.
+  std::chrono::nanoseconds CommandTimeout{0};
 };
 
 }  // namespace vantrel::console

@@ -79,6 +79,7 @@ Result<SshSettings> buildSSHConfig(const Config& config, const Env& env) {
   settings.user = config.Username;
   settings.timeout = config.Timeout;
   settings.keepalive_interval = config.KeepAliveInterval;
+  settings.command_timeout = config.CommandTimeout;
   return settings;
 }
 

@@ -260,6 +260,8 @@ struct Task {
   Phase phase = Phase::kOpening;
   std::size_t next_variable = 0;  // the next of kEnglishSession to send
   Clock::time_point closing_since;
+  // When the command is abandoned if it has not ended; set once the console has it.
+  std::optional<Clock::time_point> deadline;
   ssh_channel_callbacks_struct callbacks{};
   CommandOutput output;
   std::optional<int> exit_status;
@@ -329,6 +331,7 @@ struct SshConnection::State {
   EventPtr event;
   UniqueFd wake_fd{-1};
   std::chrono::nanoseconds keepalive_interval{0};
+  std::chrono::nanoseconds command_timeout{0};  // 0 or less: no limit
 
   std::mutex mutex;
   std::deque<std::unique_ptr<Request>> queue;  // guarded by mutex
@@ -449,6 +452,9 @@ void SshConnection::State::AdvanceTask(Task& task) {
     const int rc = ssh_channel_request_exec(task.channel, task.request->command.c_str());
     if (rc == SSH_AGAIN) return;
     task.phase = Task::Phase::kRunning;
+    if (command_timeout > std::chrono::nanoseconds(0)) {
+      task.deadline = SaturatingAdd<Clock>(Clock::now(), command_timeout);
+    }
     if (rc != SSH_OK) {
       task.output.failure = "the console refused to run the command: " + SessionError(session.get());
       Deliver(task, std::move(task.output));
@@ -463,6 +469,15 @@ void SshConnection::State::FinishEndedTasks(Clock::time_point now) {
     Task& task = **it;
     if (task.phase == Task::Phase::kRunning && task.Ended()) {
       task.output.failure = task.FailureCause();
+      Deliver(task, std::move(task.output));
+      BeginClosing(task);
+    } else if (task.phase == Task::Phase::kRunning && task.deadline && now >= *task.deadline) {
+      // Closing the channel tells the console's sshd to end the command, but it may have
+      // done its work already, or go on doing it.
+      task.output.failure = fmt::format("no answer within the command time limit of {}",
+                                        GoDuration(command_timeout));
+      task.output.outcome_unknown = true;
+      task.output.timed_out = true;
       Deliver(task, std::move(task.output));
       BeginClosing(task);
     }
@@ -527,7 +542,13 @@ std::optional<std::string> SshConnection::State::CheckKeepAlive(Clock::time_poin
 }
 
 int SshConnection::State::PollTimeoutMs(Clock::time_point now) const {
-  const auto wait = std::clamp(std::chrono::duration_cast<milliseconds>(next_keepalive - now),
+  Clock::time_point wake_at = next_keepalive;
+  for (const auto& task : tasks) {
+    if (task->phase == Task::Phase::kRunning && task->deadline) {
+      wake_at = std::min(wake_at, *task->deadline);
+    }
+  }
+  const auto wait = std::clamp(std::chrono::duration_cast<milliseconds>(wake_at - now),
                                milliseconds(0), kMaxPollWait);
   // Channels still being opened need another call once the server answers; the answer
   // wakes the poll, so no busy loop is needed for them.
@@ -577,6 +598,7 @@ Result<std::unique_ptr<SshConnection>> SshConnection::Open(const SshSettings& se
           ? std::clamp<std::chrono::nanoseconds>(settings.keepalive_interval,
                                                  kMinKeepAliveInterval, kMaxKeepAliveInterval)
           : std::chrono::duration_cast<std::chrono::nanoseconds>(kDefaultKeepAliveInterval);
+  state->command_timeout = settings.command_timeout;
   state->wake_fd = UniqueFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
   state->event.reset(ssh_event_new());
   if (state->wake_fd.get() < 0 || !state->event ||

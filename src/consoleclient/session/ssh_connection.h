@@ -30,6 +30,9 @@ struct CommandOutput {
   // The connection was lost after the command was handed to the console and before its
   // end was seen: it may have run, in part or whole. `failure` says how it was lost.
   bool outcome_unknown = false;
+  // The command was still running when its time limit ran out; its channel was closed.
+  // It may have run in part or whole (`outcome_unknown` is set too).
+  bool timed_out = false;
 };
 
 class SshConnection {

@@ -36,6 +36,7 @@ struct SshSettings {
   std::optional<std::string> known_hosts_file;
   std::chrono::nanoseconds timeout{0};
   std::chrono::nanoseconds keepalive_interval{0};
+  std::chrono::nanoseconds command_timeout{0};  // 0 or less: no limit
 };
 
 // Resolves a Config into login settings: loads the key, picks the known_hosts file and
