@@ -2,8 +2,8 @@
 #define VANTREL_PROVIDER_SETTINGS_H_
 
 // How each provider setting is resolved: the configuration first, then its HMC_
-// environment variable, then the default. Parsing follows Go's strconv rules, because
-// users of HMC_ variables know them from other tools of this kind.
+// environment variable, then the default. Variables are read with the Go-style parsers of
+// common/go_parse.h.
 
 #include <cstdint>
 #include <optional>
@@ -11,17 +11,10 @@
 #include <string_view>
 
 #include "common/env.h"
+#include "common/go_parse.h"
 #include "tfplugin/values/typed.h"
 
 namespace vantrel::provider {
-
-// A signed decimal 64-bit integer: an optional "+" or "-" and decimal digits only. nullopt
-// for anything else, including blanks, base prefixes, separators and values out of range.
-[[nodiscard]] std::optional<std::int64_t> ParseGoInt64(std::string_view text);
-
-// "1", "t", "T", "TRUE", "true", "True" and "0", "f", "F", "FALSE", "false", "False";
-// nullopt for any other text.
-[[nodiscard]] std::optional<bool> ParseGoBool(std::string_view text);
 
 // A known configured value is used as it is, even when empty; otherwise the variable's
 // value, empty when unset.

@@ -1,0 +1,34 @@
+#include "cli/cli_invocation.h"
+
+#include <fmt/format.h>
+
+namespace vantrel::cli {
+
+Result<Invocation>
+parseInvocation(std::span<const std::string_view> arguments) {
+  Invocation invocation;
+  bool flags_ended = false;
+  for (const std::string_view argument : arguments) {
+    if (flags_ended || !argument.starts_with("-") || argument == "-") {
+      invocation.words.emplace_back(argument);
+    } else if (argument == "--") {
+      flags_ended = true;
+    } else if (argument == "--json") {
+      invocation.json = true;
+    } else if (argument == "--help" || argument == "-h") {
+      invocation.help = true;
+    } else if (argument == "--wait") {
+      invocation.wait = true;
+    } else {
+      return std::unexpected(
+          Error::New(fmt::format("unknown flag {}", argument)));
+    }
+  }
+  if (!invocation.words.empty() && invocation.words.front() == "help") {
+    invocation.words.erase(invocation.words.begin());
+    invocation.help = true;
+  }
+  return invocation;
+}
+
+} // namespace vantrel::cli
