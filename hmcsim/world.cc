@@ -11,16 +11,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "hmcsim/console_reader.h"
+#include "hmcsim/firmware_reader.h"
 #include "hmcsim/migrations.h"
 #include "hmcsim/mobility_reader.h"
 #include "hmcsim/partition_reader.h"
 
 namespace vantrel::hmcsim {
-namespace {
 
-using Json = nlohmann::json;
-
-// Reads "2024-05-01T10:00:00Z" (UTC only; the world file has no use for other forms).
 std::expected<std::chrono::system_clock::time_point, std::string> ParseUtcTime(
     const std::string& text) {
   std::tm parts{};
@@ -35,6 +33,10 @@ std::expected<std::chrono::system_clock::time_point, std::string> ParseUtcTime(
   parts.tm_mon -= 1;
   return std::chrono::system_clock::from_time_t(timegm(&parts));
 }
+
+namespace {
+
+using Json = nlohmann::json;
 
 std::vector<std::string> StringList(const Json& object, const char* key) {
   if (!object.contains(key)) return {};
@@ -63,7 +65,7 @@ ConsoleInfo ReadConsole(const Json& in) {
                      .service_pack = version.value("service_pack", ""),
                      .build_level = version.at("build_level").get<std::string>(),
                      .base_version = version.at("base_version").get<std::string>(),
-                     .fixes = StringList(version, "fixes")};
+                     .fixes = {}};
 
   if (in.contains("clock")) {
     const Json& clock = in.at("clock");
@@ -197,6 +199,7 @@ std::expected<ManagedSystem, std::string> ReadManagedSystem(const Json& in) {
     system.io_slots.push_back(ReadSlot(slot));
   }
   system.virtual_switches = ReadVirtualSwitches(in);
+  system.firmware = ReadSystemFirmware(in);
   auto partitions = ReadPartitions(in, system);
   if (!partitions) return std::unexpected(partitions.error());
   system.partitions = std::move(*partitions);
@@ -276,6 +279,10 @@ std::expected<WorldData, std::string> ParseWorld(std::string_view json_text) {
     const Json root = Json::parse(json_text);
     WorldData world;
     world.console = ReadConsole(root.at("console"));
+    auto fixes = ReadFixes(root.at("console").at("version"));
+    if (!fixes) return std::unexpected("world: console.version.fixes: " + fixes.error());
+    world.console.version.fixes = std::move(*fixes);
+    ReadConsoleAdministration(root.at("console"), world.console);
     if (const Json& console = root.at("console");
         console.contains("clock") && console.at("clock").contains("fixed_time")) {
       auto fixed = ParseUtcTime(console.at("clock").at("fixed_time").get<std::string>());

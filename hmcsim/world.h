@@ -19,6 +19,7 @@
 #include "hmcsim/migration_records.h"
 #include "hmcsim/partition.h"
 #include "hmcsim/partition_states.h"
+#include "hmcsim/system_firmware.h"
 
 namespace vantrel::hmcsim {
 
@@ -30,6 +31,18 @@ struct NetworkInterface {
   bool lpar_communication = false;  // the interface the partitions' RMC talks to
 };
 
+// One fix installed on the console: a line of lshmc -V and a record of lshmcfs.
+struct ConsoleFix {
+  std::string label;        // "MF70432"
+  std::string description;  // "HMC V10R3 M1050", "iFix for HMC V10R3 M1050"
+  // Between label and description in lshmc -V: " - " on current consoles, ": " on older
+  // ones ("MH01454: Required fix ..."), nothing for a line without a label.
+  std::string separator = " - ";
+  std::string type;  // "iFix" or "ServicePack"
+  std::optional<std::chrono::system_clock::time_point> installed;
+  std::vector<std::string> prereqs;  // labels of the fixes it needs
+};
+
 // The console's software level as lshmc -V reports it.
 struct ConsoleVersion {
   std::string version;
@@ -37,14 +50,29 @@ struct ConsoleVersion {
   std::string service_pack;
   std::string build_level;
   std::string base_version;
-  std::vector<std::string> fixes;  // installed fix lines, e.g. "MH01454: Required fix ..."
+  std::vector<ConsoleFix> fixes;  // in installation order
 };
 
 // How the console tells time. A fixed time freezes the clock (and uptime) for tests.
 struct ConsoleClock {
   std::string time_zone = "UTC";  // the abbreviation date prints
+  std::string zone_name = "UTC";  // the zone the console is set to ("Europe/Warsaw")
   int utc_offset_minutes = 0;
   std::optional<std::chrono::system_clock::time_point> fixed_time;
+};
+
+// One user of the console, as lshmcusr lists it.
+struct ConsoleUser {
+  std::string name;
+  std::string taskrole = "hmcviewer";
+  std::string resourcerole = "ALL:";
+  std::string description;
+  std::string authentication_type = "local";
+  bool passwd_expires = false;
+  int session_timeout_minutes = 0;  // 0: never
+  int min_pwdage_days = 0;
+  bool remote_access = true;  // may log in over the network (web and ssh)
+  bool locked = false;
 };
 
 // The console's own identity and settings.
@@ -61,6 +89,13 @@ struct ConsoleInfo {
   ConsoleClock clock;
   double uptime_seconds = 0;
   double idle_seconds = 0;
+  std::vector<std::string> ntp_servers;
+  bool ntp_enabled = false;
+  bool ipv6_enabled = false;
+  std::string ipv6_address;
+  bool firewall_enabled = true;
+  std::string locale = "en_US.UTF-8";  // the console's own, as lshmc -l prints it
+  std::vector<ConsoleUser> users;      // the world file's, or hscroot alone
 };
 
 // A partition as other objects refer to it (an I/O slot's owner, the service partition).
@@ -148,6 +183,7 @@ struct ManagedSystem {
   std::vector<IoSlot> io_slots;
   std::vector<VirtualSwitch> virtual_switches;
   std::vector<Partition> partitions;  // in the console's listing order
+  SystemFirmware firmware;  // what lslic and lsupgdata report
 
   // "tttt-mmm*sssssss", the second name -m accepts.
   [[nodiscard]] std::string Mtms() const { return type_model + "*" + serial_num; }
@@ -194,6 +230,11 @@ struct NamedPartition {
 struct PartitionBusy {
   std::string partition_name;
 };
+
+// Reads a time of the world file, "2024-05-01T10:00:00Z" (UTC only; the world file has no
+// use for other forms).
+[[nodiscard]] std::expected<std::chrono::system_clock::time_point, std::string> ParseUtcTime(
+    const std::string& text);
 
 // Reads the world JSON format (see hmcsim/worlds/example.json).
 [[nodiscard]] std::expected<WorldData, std::string> ParseWorld(std::string_view json_text);

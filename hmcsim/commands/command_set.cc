@@ -8,6 +8,7 @@ CommandRegistry StandardCommands() {
   CommandRegistry registry;
   AddBashBuiltins(registry);
   AddConsoleInfoCommands(registry);
+  AddConsoleAdminCommands(registry);
   AddLssyscfg(registry);
   AddLshwres(registry);
   AddChsysstate(registry);
@@ -20,6 +21,7 @@ CommandRegistry StandardCommands() {
   AddViosvrcmd(registry);
   AddMigrlpar(registry);
   AddLslparmigr(registry);
+  AddFirmwareCommands(registry);
   AddSystemTools(registry);
   AddGrep(registry);
   AddTextFilters(registry);

@@ -33,12 +33,16 @@ void AddRmvterm(CommandRegistry& registry);
 void AddLparNetboot(CommandRegistry& registry);
 // viosvrcmd (commands run on a Virtual I/O Server).
 void AddViosvrcmd(CommandRegistry& registry);
+// lshmcfs, lshmcusr and lslicense (the console's fixes, users and licence).
+void AddConsoleAdminCommands(CommandRegistry& registry);
 // date and cat.
 void AddSystemTools(CommandRegistry& registry);
 // grep.
 void AddGrep(CommandRegistry& registry);
 // cut, head, tail, wc and sort.
 void AddTextFilters(CommandRegistry& registry);
+// lslic and lsupgdata (a system's firmware and microcode levels, past firmware updates).
+void AddFirmwareCommands(CommandRegistry& registry);
 
 // Every command the simulated console offers.
 [[nodiscard]] CommandRegistry StandardCommands();

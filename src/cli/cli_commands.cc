@@ -9,6 +9,25 @@ namespace vantrel::cli {
 namespace {
 
 const std::array kCommands = {
+    Command{{"summary"},
+            {},
+            "",
+            "Summarise the console: version, identity, network, uptime, systems and fixes.",
+            "Parts the console does not answer are left out.",
+            RunSummary},
+    Command{{"health"},
+            {},
+            "",
+            "Check that the console answers, and read its version, uptime and system count.",
+            "Exits with status 1 when the console does not answer; a figure it cannot read "
+            "shows as UNKNOWN.",
+            RunHealth},
+    Command{{"firmware"},
+            {"SYSTEM"},
+            "",
+            "Report a managed system's firmware and adapter microcode, with recommendations.",
+            "The report names IBM Fix Central search addresses; nothing is fetched from them.",
+            RunFirmware},
     Command{{"systems"},
             {},
             "",

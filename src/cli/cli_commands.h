@@ -48,6 +48,9 @@ struct Command {
 [[nodiscard]] std::string OverviewHelp();
 
 // The commands of each area, defined beside their code.
+[[nodiscard]] Result<Output> RunSummary(const CommandContext&, const std::vector<std::string>&);
+[[nodiscard]] Result<Output> RunHealth(const CommandContext&, const std::vector<std::string>&);
+[[nodiscard]] Result<Output> RunFirmware(const CommandContext&, const std::vector<std::string>&);
 [[nodiscard]] Result<Output> RunSystems(const CommandContext &,
                                         const std::vector<std::string> &);
 [[nodiscard]] Result<Output> RunLPARs(const CommandContext &,

@@ -174,6 +174,34 @@ TEST_F(ConsoleToolTest, ListsSystemsAndPartitionsAsTextAndJson) {
   EXPECT_EQ(json[2]["state"], "Not Activated");
 }
 
+TEST_F(ConsoleToolTest, ChecksAndSummarisesTheConsole) {
+  const Ran health = Run({"health"});
+  ASSERT_EQ(health.status, kExitOk) << health.err;
+  EXPECT_THAT(health.out, HasSubstr("connectivity: OK\n"));
+  EXPECT_THAT(health.out, HasSubstr("managed_systems: 2\n"));
+
+  const Ran summary = Run({"summary", "--json"});
+  ASSERT_EQ(summary.status, kExitOk) << summary.err;
+  const auto json = nlohmann::json::parse(summary.out);
+  EXPECT_EQ(json["managed_systems_count"], 2);
+  EXPECT_EQ(json["version"]["release"], "3");
+  EXPECT_THAT(Run({"summary"}).out, HasSubstr("managed_systems_count: 2\n"));
+}
+
+TEST_F(ConsoleToolTest, ReportsASystemsFirmware) {
+  const Ran text = Run({"firmware", "sys-a"});
+  ASSERT_EQ(text.status, kExitOk) << text.err;
+  EXPECT_THAT(text.out, StartsWith("Firmware Report for sys-a (9009-22A*78C3200)\n"));
+  EXPECT_THAT(text.out, HasSubstr("RECOMMENDATIONS:\n"));
+
+  const Ran json = Run({"firmware", "sys-a", "--json"});
+  ASSERT_EQ(json.status, kExitOk) << json.err;
+  const auto report = nlohmann::json::parse(json.out);
+  EXPECT_EQ(report["SystemName"], "sys-a");
+  EXPECT_EQ(report["SystemFirmware"]["MachineType"], "9009");
+  EXPECT_THAT(json.out, HasSubstr("\\u0026"));  // the Fix Central queries' ampersands
+}
+
 TEST_F(ConsoleToolTest, MovesAPartitionAndFollowsIt) {
   const Ran valid = Run({"lpm", "validate", "sys-a", "web 01", "sys-b"});
   ASSERT_EQ(valid.status, kExitOk) << valid.err;
@@ -228,6 +256,11 @@ TEST_F(ConsoleToolTest, FailuresPrintOneLineAndExitNonZero) {
        Variables(),
        kExitFailed,
        "no-such-system"},
+      {"firmware of an unknown system",
+       {"firmware", "no-such-system"},
+       Variables(),
+       kExitFailed,
+       "failed to get system firmware"},
       {"partition that cannot move",
        {"lpm", "validate", "sys-a", "idle", "sys-b"},
        Variables(),

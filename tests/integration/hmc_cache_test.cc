@@ -8,11 +8,15 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/env.h"
 #include "consoleclient/session/errors.h"
 #include "consoleclient/console/hmc.h"
 #include "consoleclient/console/hmc_identity.h"
+#include "consoleclient/console_admin/fixes.h"
+#include "consoleclient/console_admin/network_time.h"
+#include "consoleclient/console_admin/users_security.h"
 #include "manual_clock_env.h"
 #include "test_support.h"
 
@@ -188,6 +192,26 @@ TEST_F(HMCCacheTest, SystemsCountReadsTheConsolesNoResultsLineAsNone) {
   ASSERT_FALSE(failed);
   EXPECT_THAT(failed.error().message(),
               StartsWith("failed to get managed systems count: HMC command failed: "));
+}
+
+// The administration short forms are the client's queries, uncached: each call reaches the
+// console again and comes back as the client's answer.
+TEST_F(HMCCacheTest, AdministrationShortFormsAskTheConsoleEachTime) {
+  const Client& client = hmc_->GetClient();
+  EXPECT_EQ(hmc_->Uptime().value_or("?"), GetHMCUptime(client).value_or("!"));
+  EXPECT_EQ(hmc_->TimeZone().value_or("?"), GetHMCTimeZone(client).value_or("!"));
+  EXPECT_EQ(hmc_->Fixes().value_or(std::vector<HMCFix>{}).size(),
+            ListHMCFixes(client).value_or(std::vector<HMCFix>{}).size());
+  EXPECT_EQ(hmc_->User("hscroot").value_or(HMCUser{}).Name, "hscroot");
+  EXPECT_EQ(hmc_->NetworkInfo().value_or(HMCNetworkInfo{}).Hostname,
+            GetHMCNetworkInfo(client).value_or(HMCNetworkInfo{}).Hostname);
+  EXPECT_EQ(hmc_->HealthCheck().Checks, CheckHMCHealth(client).Checks);
+  EXPECT_EQ(hmc_->Summary().size(), HMCSummary(client).size());
+
+  server_->ClearRecord();
+  (void)hmc_->Uptime();
+  (void)hmc_->Uptime();
+  EXPECT_EQ(Ran("cat /proc/uptime"), 2);
 }
 
 }  // namespace

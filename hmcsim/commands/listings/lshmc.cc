@@ -1,4 +1,5 @@
-// lshmc: the console's own identity, software level and network settings.
+// lshmc: the console's own identity, software level, network settings and administration
+// settings.
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "hmcsim/commands/command_set.h"
+#include "hmcsim/commands/console_admin/console_settings.h"
 #include "hmcsim/record_format.h"
 
 namespace vantrel::hmcsim::commands {
@@ -18,13 +20,17 @@ namespace {
 using shell::Outcome;
 
 constexpr std::string_view kUsage =
-    "Usage: lshmc {-b | -D | -e | -h | -i | -l | -L | -n | -r | -v | -V |\n"
+    "Usage: lshmc {-b | -D | -e | -h | -i | -k | -l | -L | -n | -r | -S | -v | -V |\n"
     "             --bmc | --firewall | --netroute | --ntpserver | --syslog}\n"
     "             [-F [attribute-names] [--header]] [--help]\n";
 
 constexpr std::string_view kHelp =
     "\nLists Hardware Management Console (HMC) configuration information.\n\n"
+    "    -k                      - list the public SSH host keys\n"
+    "    -l                      - list the current locale\n"
     "    -n                      - list the network settings\n"
+    "    -r                      - list the remote access settings\n"
+    "    -S                      - list the security settings\n"
     "    -v                      - list the Vital Product Data (VPD)\n"
     "    -V                      - list the version information\n"
     "    -F [attribute-names]    - comma separated list of the names of the\n"
@@ -34,7 +40,7 @@ constexpr std::string_view kHelp =
     "    --help                  - prints this help\n";
 
 constexpr std::string_view kInfoOptions[] = {
-    "-b", "-D", "-e", "-h", "-i", "-l", "-L", "-n", "-r", "-v", "-V",
+    "-b", "-D", "-e", "-h", "-i", "-k", "-l", "-L", "-n", "-r", "-S", "-v", "-V",
     "--bmc", "--firewall", "--netroute", "--ntpserver", "--syslog"};
 
 Outcome UsageError(std::string_view reason) {
@@ -49,7 +55,9 @@ Record VersionRecord(const ConsoleInfo& console) {
   const ConsoleVersion& v = console.version;
   std::string text = fmt::format(" Version: {}\n Release: {}\n Service Pack: {}\nHMC Build level {}\n",
                                  v.version, v.release, v.service_pack, v.build_level);
-  for (const std::string& fix : v.fixes) text += fix + "\n";
+  for (const ConsoleFix& fix : v.fixes) {
+    text += fmt::format("{}{}{}\n", fix.label, fix.separator, fix.description);
+  }
   return {{"version", text}, {"base_version", v.base_version + "\n"}};
 }
 
@@ -77,6 +85,7 @@ Record NetworkRecord(const ConsoleInfo& console) {
       {"clients", ""},
       {"ipv6addrlpar", ""},
   };
+  AddNetworkServices(console, record);
   for (const NetworkInterface& interface : console.interfaces) {
     const std::string& n = interface.name;
     record.push_back({"ipv4addr_" + n, interface.ipaddr});
@@ -134,7 +143,8 @@ std::expected<LshmcRequest, Outcome> ReadArguments(const std::vector<std::string
       if (!request.info_option.empty()) {
         return std::unexpected(UsageError(fmt::format(
             "Only one of the following options can be specified at a time: -b, -D, -e, -h, -i, "
-            "-l, -L, -n, -r, -v, -V, --bmc, --firewall, --netroute, --ntpserver, or --syslog.")));
+            "-k, -l, -L, -n, -r, -S, -v, -V, --bmc, --firewall, --netroute, --ntpserver, or "
+            "--syslog.")));
       }
       request.info_option = arg;
     } else if (arg == "-F") {
@@ -180,6 +190,16 @@ Outcome Lshmc(const CommandContext& context) {
     record = NetworkRecord(console);
   } else if (request->info_option == "-v") {
     record = VpdRecord(console, context.world.Now());
+  } else if (request->info_option == "-l") {
+    record = LocaleRecord(console);
+  } else if (request->info_option == "-S") {
+    record = SecurityRecord(console);
+  } else if (request->info_option == "-r") {
+    record = RemoteAccessRecord(console);
+  } else if (request->info_option == "-k") {
+    // Key lines, not attribute pairs: there is nothing to select with -F.
+    if (request->fields) return UsageError("The -F option is not valid with the -k option.");
+    return {.out = PublicKeyLines(console), .err = "", .status = 0};
   } else {
     return {.out = "",
             .err = fmt::format("lshmc {}: not available on this simulated console\n",

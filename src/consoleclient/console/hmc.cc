@@ -6,6 +6,10 @@
 #include <utility>
 
 #include "consoleclient/console/hmc_identity.h"
+#include "consoleclient/console_admin/fixes.h"
+#include "consoleclient/console_admin/network_time.h"
+#include "consoleclient/console_admin/users_security.h"
+#include "consoleclient/system/managed_systems.h"
 
 namespace vantrel::console {
 
@@ -53,6 +57,45 @@ Result<std::shared_ptr<const HMCVersion>> HMC::Version() {
 
 Result<std::string> HMC::VersionString() const { return GetHMCVersionString(*client_); }
 
+Result<std::vector<ManagedSystemObj*>> HMC::Systems() {
+  const Result<std::vector<ManagedSystem>> records = ListManagedSystems(*client_);
+  if (!records) return std::unexpected(records.error());
+  std::vector<ManagedSystemObj*> systems;
+  systems.reserve(records->size());
+  for (const ManagedSystem& record : *records) {
+    ManagedSystemObj& system = getOrCreateSystem(record.Name);
+    system.updateFrom(record);
+    systems.push_back(&system);
+  }
+  return systems;
+}
+
+Result<ManagedSystemObj*> HMC::System(std::string_view name) {
+  ManagedSystemObj& system = getOrCreateSystem(name);
+  if (Status refreshed = system.Refresh(); !refreshed) return std::unexpected(refreshed.error());
+  return &system;
+}
+
+Result<ManagedSystemObj*> HMC::SystemByMTMS(std::string_view mtms) {
+  const Result<ManagedSystem> record = GetManagedSystemByMTMS(*client_, mtms);
+  if (!record) return std::unexpected(record.error());
+  ManagedSystemObj& system = getOrCreateSystem(record->Name);
+  system.updateFrom(*record);
+  return &system;
+}
+
+Result<std::int64_t> HMC::SystemCount() const { return GetHMCSystemsCount(*client_); }
+
+ManagedSystemObj& HMC::getOrCreateSystem(std::string_view name) {
+  const std::unique_lock lock(systemsMutex_);
+  auto found = systems_.find(name);
+  if (found == systems_.end()) {
+    auto created = std::make_unique<ManagedSystemObj>(*this, *client_, std::string(name));
+    found = systems_.emplace(name, std::move(created)).first;
+  }
+  return *found->second;
+}
+
 void HMC::ClearCache() {
   {
     const std::unique_lock lock(infoMutex_);
@@ -67,5 +110,25 @@ std::string HMC::String() const {
   return fmt::format("HMC[{}@{} ({})]", config_->Username, config_->Host,
                      client_->IsConnected() ? "connected" : "disconnected");
 }
+
+Result<std::string> HMC::Uptime() const { return GetHMCUptime(*client_); }
+
+Result<std::chrono::sys_seconds> HMC::DateTime() const { return GetHMCDateTime(*client_); }
+
+Result<std::string> HMC::TimeZone() const { return GetHMCTimeZone(*client_); }
+
+Result<std::vector<HMCFix>> HMC::Fixes() const { return ListHMCFixes(*client_); }
+
+Result<std::vector<HMCUser>> HMC::Users() const { return ListHMCUsers(*client_); }
+
+Result<HMCUser> HMC::User(std::string_view name) const { return GetHMCUser(*client_, name); }
+
+Result<HMCNetworkInfo> HMC::NetworkInfo() const { return GetHMCNetworkInfo(*client_); }
+
+Result<AttributeMap> HMC::SecuritySettings() const { return GetHMCSecuritySettings(*client_); }
+
+HMCHealth HMC::HealthCheck() const { return CheckHMCHealth(*client_); }
+
+HMCSummaryMap HMC::Summary() const { return HMCSummary(*client_); }
 
 }  // namespace vantrel::console

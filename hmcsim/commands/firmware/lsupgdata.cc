@@ -1,0 +1,40 @@
+// lsupgdata -m: the past firmware updates of a managed system. The console's other form,
+// lsupgdata -r (the console's own saved upgrade data), is not simulated.
+
+#include <string>
+#include <string_view>
+
+#include "hmcsim/commands/firmware/firmware_commands.h"
+#include "hmcsim/commands/firmware/firmware_records.h"
+#include "hmcsim/commands/hmc_command.h"
+
+namespace vantrel::hmcsim::commands {
+namespace {
+
+using shell::Outcome;
+
+constexpr std::string_view kUsage =
+    "Usage: lsupgdata -m managed-system [-F [attribute-names] [--header]] [--help]\n"
+    "       lsupgdata -r {disk | usb}\n";
+
+const HmcOptionSpec kSpec = {
+    .usage = kUsage, .valued = {"-m", "-r"}, .flags = {}, .field_list = true};
+
+}  // namespace
+
+Outcome Lsupgdata(const CommandContext& context) {
+  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  if (!arguments) return arguments.error();
+  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->Value("-r")) return NotSimulated("lsupgdata -r");
+  const auto name = arguments->Value("-m");
+  if (!name) return UsageError("A required option is missing: -m", kUsage);
+  const auto system = context.world.FindManagedSystem(*name);
+  if (!system) return UnknownSystem(*name);
+  ManagedSystem sample;
+  sample.firmware.history.emplace_back();
+  return PrintListing(FirmwareHistoryRecords(*system), arguments->fields,
+                      AttributeNamesOf(FirmwareHistoryRecords(sample)));
+}
+
+}  // namespace vantrel::hmcsim::commands

@@ -1,0 +1,25 @@
+#ifndef VANTREL_CONSOLECLIENT_CONSOLE_ADMIN_ADMIN_COMMAND_H_
+#define VANTREL_CONSOLECLIENT_CONSOLE_ADMIN_ADMIN_COMMAND_H_
+
+// Internal to console_admin/: the run of one query whose failure names what was asked.
+
+#include <string>
+#include <string_view>
+
+#include "common/error.h"
+#include "consoleclient/session/client.h"
+
+namespace vantrel::console::admin {
+
+// Runs `command`; a failure comes back as "<failure>: <the command's error>", which keeps
+// the runner's sentinel errors detectable.
+[[nodiscard]] inline Result<std::string> runOrWrap(const Client& client, std::string_view command,
+                                                   std::string_view failure) {
+  auto output = client.Run(command);
+  if (!output) return std::unexpected(Error::Wrap(failure, output.error()));
+  return output;
+}
+
+}  // namespace vantrel::console::admin
+
+#endif  // VANTREL_CONSOLECLIENT_CONSOLE_ADMIN_ADMIN_COMMAND_H_
