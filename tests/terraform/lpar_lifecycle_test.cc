@@ -175,15 +175,19 @@ TEST_F(LparLifecycleTest, CtrlCEndsTheShutdownWaitOfADestroyAtOnce) {
 resource "vantrel_lpar" "running" {
   system_name = "Server-9009-22A-SN78C3200"
   name        = "tf-running-01"
+  desired_mem = 2048
 }
 )");
   const CommandOutcome imported = Terraform(
       {"import", "vantrel_lpar.running", std::string(kSystem) + "/tf-running-01"});
   ASSERT_EQ(imported.exit_code, 0) << imported.Describe();
 
+  // The block leaves out settings the console holds, a change that cannot be made in place:
+  // the normal plan that `terraform destroy` refreshes with would fail on it, so the destroy
+  // goes without that refresh.
   std::chrono::milliseconds exit_after{0};
   const CommandOutcome destroyed = TerraformInterrupted(
-      {"destroy", "-auto-approve", "-no-color"},
+      {"destroy", "-auto-approve", "-no-color", "-refresh=false"},
       [&] { return !LinesOf("chsysstate").empty(); }, exit_after);
   EXPECT_NE(destroyed.exit_code, 0) << destroyed.Describe();
   EXPECT_THAT(destroyed.out + destroyed.err, HasSubstr("Stopped waiting for LPAR shutdown"))

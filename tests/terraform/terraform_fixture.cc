@@ -35,7 +35,12 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& words,
 
 void TerraformTest::SetUp() {
   const auto terraform = FindTerraform();
-  if (!terraform) GTEST_SKIP() << "terraform is not on PATH; these tests need Terraform 1.x";
+  // A missing Terraform fails the tests rather than skipping them, so that a machine without
+  // it cannot pass them unseen; leave them out with `ctest -LE terraform` instead.
+  if (!terraform) {
+    GTEST_FAIL() << "terraform is not on PATH; these tests need Terraform 1.x (leave them out "
+                    "with ctest -LE terraform)";
+  }
   workspace_.emplace(*terraform,
                      std::filesystem::path(PROVIDER_BINARY).parent_path().string());
 }

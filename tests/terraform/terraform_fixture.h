@@ -4,7 +4,7 @@
 // What every test of the provider under the real Terraform starts: a simulated console
 // serving a world of the test's choosing, a working directory with a provider block for
 // that console, and the Terraform command line with a development override pointing at the
-// built provider (PROVIDER_BINARY). Tests skip when `terraform` is not on PATH.
+// built provider (PROVIDER_BINARY). Tests fail when `terraform` is not on PATH.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -16,18 +16,28 @@
 namespace vantrel::resource {
 namespace {
 
-constexpr const char* kInvalidValue = "Invalid attribute value";
-constexpr const char* kMissing = "Missing required attribute";
-constexpr const char* kConflicting = "Conflicting attributes";
-constexpr const char* kInvalidCombination = "Invalid attribute combination";
+constexpr const char* kInvalidValue = kInvalidAttributeValue;
+constexpr const char* kMissing = kMissingAttribute;
+constexpr const char* kConflicting = kConflictingAttributes;
+constexpr const char* kInvalidCombination = kInvalidAttributeCombination;
 
 // Between two entries of a virtual adapter list. The command wraps the whole list in two
 // backslash-quote pairs on each side, so every entry stands in doubled quotes of its own and
 // the console keeps the commas inside an entry (VLAN IDs, WWPNs) with that entry.
 constexpr std::string_view kEntrySeparator = R"(\"\",\"\")";
 
-std::unexpected<PlanError> fail(const char* summary, std::string detail) {
-  return std::unexpected(PlanError{summary, std::move(detail)});
+// The rule broken at `path`, also decided by `inputs`.
+PlanError broken(const char* summary, std::string detail, tf::AttributePath path,
+                 std::vector<tf::AttributePath> inputs = {}) {
+  return PlanError{.summary = summary,
+                   .detail = std::move(detail),
+                   .path = std::move(path),
+                   .inputs = std::move(inputs)};
+}
+
+std::unexpected<PlanError> fail(const char* summary, std::string detail, tf::AttributePath path,
+                                std::vector<tf::AttributePath> inputs = {}) {
+  return std::unexpected(broken(summary, std::move(detail), std::move(path), std::move(inputs)));
 }
 
 std::string flag(const tf::Bool& value) { return value.ValueBool() ? "1" : "0"; }
@@ -61,33 +71,37 @@ constexpr Separators kVnicProperty{.comma = "vNICs", .colon = "vNIC properties"}
 // Slashes stay allowed: backup_vnic_backing_device has slash-separated fields of its own.
 constexpr Separators kPortProperty{.comma = "logical ports", .colon = "logical port properties"};
 
-// The user's problem with `value` of `owner`'s `attribute` at `place`: its first character
-// that the console would read as syntax instead of as part of the value.
+// The user's problem with `value` of `owner`'s `attribute` at `place` (found at `path`): its
+// first character that the console would read as syntax instead of as part of the value.
 std::optional<PlanError> refusal(std::string_view owner, std::string_view attribute,
-                                 std::string_view value, const Separators& place) {
+                                 std::string_view value, const Separators& place,
+                                 const tf::AttributePath& path) {
   for (const char c : value) {
     if (c == '"') {
-      return PlanError{kInvalidValue,
-                       fmt::format("{} {} holds a double quote, which the console reads as its "
-                                   "own quoting.",
-                                   owner, attribute)};
+      return broken(kInvalidValue,
+                    fmt::format("{} {} holds a double quote, which the console reads as its "
+                                "own quoting.",
+                                owner, attribute),
+                    path);
     }
     if (c == ',' && place.listForm) {
-      return PlanError{kInvalidValue,
-                       fmt::format("{} {} holds \",\": a list of several values is not "
-                                   "supported in this attribute yet; give all, none or one "
-                                   "value.",
-                                   owner, attribute)};
+      return broken(kInvalidValue,
+                    fmt::format("{} {} holds \",\": a list of several values is not "
+                                "supported in this attribute yet; give all, none or one "
+                                "value.",
+                                owner, attribute),
+                    path);
     }
     const std::string_view separates = c == '/'   ? place.slash
                                        : c == ',' ? place.comma
                                        : c == ':' ? place.colon
                                                   : std::string_view();
     if (!separates.empty()) {
-      return PlanError{kInvalidValue,
-                       fmt::format("{} {} holds \"{}\", which the console reads as a separator "
-                                   "between {}.",
-                                   owner, attribute, c, separates)};
+      return broken(kInvalidValue,
+                    fmt::format("{} {} holds \"{}\", which the console reads as a separator "
+                                "between {}.",
+                                owner, attribute, c, separates),
+                    path);
     }
   }
   return std::nullopt;
@@ -99,10 +113,11 @@ std::optional<PlanError> refusal(std::string_view owner, std::string_view attrib
 // report over it.
 class Entry {
  public:
-  // `owner` names the list in messages; `escape` is false only where the command escapes the
-  // whole list itself.
-  Entry(std::string_view owner, const Separators& place, bool escape = true)
-      : owner_(owner), place_(place), escape_(escape) {}
+  // `owner` names the list in messages and `element` is the list element being written;
+  // `escape` is false only where the command escapes the whole list itself.
+  Entry(std::string_view owner, const Separators& place, tf::AttributePath element,
+        bool escape = true)
+      : owner_(owner), place_(place), element_(std::move(element)), escape_(escape) {}
 
   // A part written as given: a number, a flag, a fixed word, or a position left empty.
   void Raw(std::string part) { parts_.push_back(std::move(part)); }
@@ -162,34 +177,42 @@ class Entry {
 
  private:
   std::string Checked(std::string_view attribute, std::string_view value, const Separators& place) {
-    if (!refusal_) refusal_ = refusal(owner_, attribute, value, place);
+    if (!refusal_) {
+      refusal_ =
+          refusal(owner_, attribute, value, place, element_.Attribute(std::string(attribute)));
+    }
     return escape_ ? console::escapeForDoubleQuotes(value) : std::string(value);
   }
 
   std::string_view owner_;
   Separators place_;
+  tf::AttributePath element_;
   bool escape_;
   std::vector<std::string> parts_;
   std::optional<PlanError> refusal_;
 };
 
-// Each element of `list` encoded by `encodeOne`, joined by `separator`; the first failure
-// ends the list. A list that is not known has no elements and gives the empty string.
+// Each element of `list` (found at `path`) encoded by `encodeOne`, which is given the element
+// and its path, joined by `separator`; the first failure ends the list. A list that is not
+// known has no elements and gives the empty string.
 template <typename Model, typename EncodeOne>
 std::expected<std::string, PlanError> encodeEach(const tf::NestedList<Model>& list,
+                                                 const tf::AttributePath& path,
                                                  std::string_view separator,
                                                  EncodeOne&& encodeOne) {
   std::vector<std::string> entries;
+  std::int64_t index = 0;
   for (const Model& element : list.Elements()) {
-    auto entry = encodeOne(element);
+    auto entry = encodeOne(element, path.Index(index++));
     if (!entry) return std::unexpected(std::move(entry.error()));
     entries.push_back(std::move(*entry));
   }
   return fmt::format("{}", fmt::join(entries, separator));
 }
 
-std::expected<std::string, PlanError> ioSlotEntry(const ioSlotModel& slot) {
-  Entry entry("io_slots", kSlotField, /*escape=*/false);
+std::expected<std::string, PlanError> ioSlotEntry(const ioSlotModel& slot,
+                                                  const tf::AttributePath& path) {
+  Entry entry("io_slots", kSlotField, path, /*escape=*/false);
   entry.Text("slot_drc_index", slot.SlotDRCIndex.ValueString());
   entry.Text("slot_io_pool_id", slot.SlotIOPoolID.ValueString());
   entry.Raw(flag(slot.Required));
@@ -239,13 +262,14 @@ class VirtualAdapters {
   }
 
   // "slot/ieee/pvid/vlans/trunk/required", with the four-field tail only when one is set.
-  std::expected<std::string, PlanError> Eth(const virtualEthAdapterModel& adapter) {
+  std::expected<std::string, PlanError> Eth(const virtualEthAdapterModel& adapter,
+                                            const tf::AttributePath& path) {
     const std::int64_t slot = slots_.Assign(adapter.VirtualSlotNumber);
     std::vector<std::string> vlans;
     for (const tf::Int64& vlan : adapter.AdditionalVlanIDs.Elements()) {
       vlans.push_back(decimal(vlan));
     }
-    Entry entry("virtual_eth_adapters", kAdapterField);
+    Entry entry("virtual_eth_adapters", kAdapterField, path);
     entry.Raw(std::to_string(slot));
     entry.Raw(flag(adapter.IsIEEE));
     entry.Raw(decimal(adapter.PortVlanID));
@@ -266,28 +290,33 @@ class VirtualAdapters {
 
   // "slot/role/id/name/remote slot/wwpns/required"; a client adapter is also recorded for
   // provisioning.
-  std::expected<std::string, PlanError> FC(const virtualFCAdapterModel& adapter) {
+  std::expected<std::string, PlanError> FC(const virtualFCAdapterModel& adapter,
+                                           const tf::AttributePath& path) {
     constexpr std::string_view kList = "virtual_fc_adapters";
-    if (auto error = CheckLimit(kList, adapter.VirtualSlotNumber)) return std::unexpected(*error);
+    if (auto error = CheckLimit(kList, adapter.VirtualSlotNumber, path))
+      return std::unexpected(*error);
     const std::int64_t slot = slots_.Assign(adapter.VirtualSlotNumber);
     const std::string& role = adapter.ClientOrServer.ValueString();
-    if (auto error = CheckRole(kList, role)) return std::unexpected(*error);
+    if (auto error = CheckRole(kList, role, path)) return std::unexpected(*error);
     const bool byID = adapter.RemoteLparID.IsKnown();
     const bool byName = adapter.RemoteLparName.IsKnown();
     if (!byID && !byName) {
       return fail(kMissing,
-                  "virtual_fc_adapters: one of remote_lpar_id or remote_lpar_name must be set.");
+                  "virtual_fc_adapters: one of remote_lpar_id or remote_lpar_name must be set.",
+                  path);
     }
     if (byID && byName) {
       return fail(kConflicting,
                   "virtual_fc_adapters: only one of remote_lpar_id or remote_lpar_name may be "
-                  "specified.");
+                  "specified.",
+                  path.Attribute("remote_lpar_name"), {path});
     }
     const std::vector<tf::String>& wwpns = adapter.WWPNs.Elements();
     if (adapter.WWPNs.IsKnown() && wwpns.size() != 2) {
-      return fail(kInvalidValue, "virtual_fc_adapters wwpns must contain exactly 2 entries.");
+      return fail(kInvalidValue, "virtual_fc_adapters wwpns must contain exactly 2 entries.",
+                  path.Attribute("wwpns"));
     }
-    Entry entry(kList, kAdapterField);
+    Entry entry(kList, kAdapterField, path);
     entry.Raw(std::to_string(slot));
     entry.Text("client_or_server", role);
     entry.Raw(decimalOrEmpty(adapter.RemoteLparID));
@@ -315,30 +344,35 @@ class VirtualAdapters {
 
   // "slot/role/id/name/remote slot/required"; a client adapter with a partner is also
   // recorded for provisioning.
-  std::expected<std::string, PlanError> SCSI(const virtualSCSIAdapterModel& adapter) {
+  std::expected<std::string, PlanError> SCSI(const virtualSCSIAdapterModel& adapter,
+                                             const tf::AttributePath& path) {
     constexpr std::string_view kList = "virtual_scsi_adapters";
-    if (auto error = CheckLimit(kList, adapter.VirtualSlotNumber)) return std::unexpected(*error);
+    if (auto error = CheckLimit(kList, adapter.VirtualSlotNumber, path))
+      return std::unexpected(*error);
     const std::int64_t slot = slots_.Assign(adapter.VirtualSlotNumber);
     const std::string& role = adapter.ClientOrServer.ValueString();
-    if (auto error = CheckRole(kList, role)) return std::unexpected(*error);
+    if (auto error = CheckRole(kList, role, path)) return std::unexpected(*error);
     const bool client = role == "client";
     const bool byID = adapter.RemoteLparID.IsKnown();
     const bool byName = adapter.RemoteLparName.IsKnown();
     if (byID && byName) {
       return fail(kConflicting,
                   "virtual_scsi_adapters: only one of remote_lpar_id or remote_lpar_name may be "
-                  "specified.");
+                  "specified.",
+                  path.Attribute("remote_lpar_name"), {path});
     }
     if (client && !byID && !byName) {
       return fail(kMissing,
                   "virtual_scsi_adapters: one of remote_lpar_id or remote_lpar_name must be set "
-                  "for client adapters.");
+                  "for client adapters.",
+                  path);
     }
     if (client && !adapter.RemoteSlotNumber.IsKnown()) {
       return fail(kMissing,
-                  "virtual_scsi_adapters: remote_slot_number is required for client adapters.");
+                  "virtual_scsi_adapters: remote_slot_number is required for client adapters.",
+                  path.Attribute("remote_slot_number"), {path});
     }
-    Entry entry(kList, kAdapterField);
+    Entry entry(kList, kAdapterField, path);
     entry.Raw(std::to_string(slot));
     entry.Text("client_or_server", role);
     entry.Raw(decimalOrEmpty(adapter.RemoteLparID));
@@ -358,29 +392,34 @@ class VirtualAdapters {
   }
 
   // "slot/role/supports hmc/id/name/remote slot/required".
-  std::expected<std::string, PlanError> Serial(const virtualSerialAdapterModel& adapter) {
+  std::expected<std::string, PlanError> Serial(const virtualSerialAdapterModel& adapter,
+                                               const tf::AttributePath& path) {
     constexpr std::string_view kList = "virtual_serial_adapters";
-    if (auto error = CheckLimit(kList, adapter.VirtualSlotNumber)) return std::unexpected(*error);
+    if (auto error = CheckLimit(kList, adapter.VirtualSlotNumber, path))
+      return std::unexpected(*error);
     const std::int64_t slot = slots_.Assign(adapter.VirtualSlotNumber);
     const std::string& role = adapter.ClientOrServer.ValueString();
     const bool client = role == "client";
     if (client && adapter.SupportsHMC.ValueBool()) {
       return fail(kInvalidCombination,
-                  "virtual_serial_adapters: supports_hmc is not allowed for client adapters.");
+                  "virtual_serial_adapters: supports_hmc is not allowed for client adapters.",
+                  path.Attribute("supports_hmc"), {path});
     }
     const bool byID = adapter.RemoteLparID.IsKnown();
     const bool byName = adapter.RemoteLparName.IsKnown();
     if (client && !byID && !byName) {
       return fail(kMissing,
                   "virtual_serial_adapters: one of remote_lpar_id or remote_lpar_name must be "
-                  "set for client adapters.");
+                  "set for client adapters.",
+                  path);
     }
     if (byID && byName) {
       return fail(kConflicting,
                   "virtual_serial_adapters: only one of remote_lpar_id or remote_lpar_name may "
-                  "be specified.");
+                  "be specified.",
+                  path.Attribute("remote_lpar_name"), {path});
     }
-    Entry entry(kList, kAdapterField);
+    Entry entry(kList, kAdapterField, path);
     entry.Raw(std::to_string(slot));
     entry.Text("client_or_server", role);
     entry.Raw(client ? std::string() : flag(adapter.SupportsHMC));
@@ -392,9 +431,10 @@ class VirtualAdapters {
   }
 
   // Colon-separated "name=value" properties ending with the backing devices.
-  std::expected<std::string, PlanError> Vnic(const vnicAdapterModel& vnic) {
+  std::expected<std::string, PlanError> Vnic(const vnicAdapterModel& vnic,
+                                             const tf::AttributePath& path) {
     const std::int64_t slot = slots_.Assign(vnic.VirtualSlotNumber);
-    Entry entry("vnic_adapters", kVnicProperty);
+    Entry entry("vnic_adapters", kVnicProperty, path);
     entry.Raw(fmt::format("slot_num={}", slot));
     entry.Setting("port_vlan_id", vnic.PortVlanID);
     entry.Setting("pvid_priority", vnic.PvidPriority);
@@ -403,7 +443,9 @@ class VirtualAdapters {
     entry.ListProperty("allowed_os_mac_addrs", vnic.AllowedOSMACAddrs.ValueString());
     entry.Setting("is_required", vnic.IsRequired);
     entry.Setting("auto_priority_failover", vnic.AutoPriorityFailover);
-    entry.Encoded("backing_devices", encodeEach(vnic.BackingDevices, ",", BackingDevice));
+    entry.Encoded(
+        "backing_devices",
+        encodeEach(vnic.BackingDevices, path.Attribute("backing_devices"), ",", BackingDevice));
     return entry.Joined(":");
   }
 
@@ -415,39 +457,44 @@ class VirtualAdapters {
   // Only numbers the plan gives are held against max_virtual_slots; open ones are left to
   // the console.
   [[nodiscard]] std::optional<PlanError> CheckLimit(std::string_view list,
-                                                    const tf::Int64& number) const {
+                                                    const tf::Int64& number,
+                                                    const tf::AttributePath& element) const {
     if (number.IsKnown() && maxSlots_.IsKnown() && maxSlots_.ValueInt64() > 0 &&
         number.ValueInt64() > maxSlots_.ValueInt64()) {
-      return PlanError{kInvalidValue,
-                       fmt::format("{} virtual_slot_number {} exceeds max_virtual_slots {}.", list,
-                                   number.ValueInt64(), maxSlots_.ValueInt64())};
+      return broken(kInvalidValue,
+                    fmt::format("{} virtual_slot_number {} exceeds max_virtual_slots {}.", list,
+                                number.ValueInt64(), maxSlots_.ValueInt64()),
+                    element.Attribute("virtual_slot_number"), {attributePath("max_virtual_slots")});
     }
     return std::nullopt;
   }
 
   // Server adapters belong on a VIOS, client adapters on the partitions it serves; any other
   // role is passed to the console as written.
-  [[nodiscard]] std::optional<PlanError> CheckRole(std::string_view list,
-                                                   std::string_view role) const {
+  [[nodiscard]] std::optional<PlanError> CheckRole(std::string_view list, std::string_view role,
+                                                   const tf::AttributePath& element) const {
     if (role == "server" && env_ != "vioserver") {
-      return PlanError{kInvalidValue,
-                       fmt::format("{} client_or_server=server is only valid when lpar_env is "
-                                   "vioserver.",
-                                   list)};
+      return broken(kInvalidValue,
+                    fmt::format("{} client_or_server=server is only valid when lpar_env is "
+                                "vioserver.",
+                                list),
+                    element.Attribute("client_or_server"), {attributePath("lpar_env")});
     }
     if (role == "client" && env_ != "aixlinux" && env_ != "os400") {
-      return PlanError{kInvalidValue,
-                       fmt::format("{} client_or_server=client is only valid when lpar_env is "
-                                   "aixlinux or os400.",
-                                   list)};
+      return broken(kInvalidValue,
+                    fmt::format("{} client_or_server=client is only valid when lpar_env is "
+                                "aixlinux or os400.",
+                                list),
+                    element.Attribute("client_or_server"), {attributePath("lpar_env")});
     }
     return std::nullopt;
   }
 
   // "sriov/<name>/<id>/<adapter>/<port>/<capacity>", then the failover priority and maximum
   // capacity positions as far as they are given.
-  static std::expected<std::string, PlanError> BackingDevice(const vnicBackingDeviceModel& device) {
-    Entry entry("vnic_adapters backing_devices", kBackingDeviceField);
+  static std::expected<std::string, PlanError> BackingDevice(const vnicBackingDeviceModel& device,
+                                                             const tf::AttributePath& path) {
+    Entry entry("vnic_adapters backing_devices", kBackingDeviceField, path);
     entry.Raw("sriov");
     entry.Text("vios_lpar_name", device.ViosLparName.ValueString());
     entry.Raw(decimalOrEmpty(device.ViosLparID));
@@ -490,8 +537,9 @@ void writePortProperties(Entry& entry, const Port& port) {
   entry.Setting("pvid_priority", port.PvidPriority);
 }
 
-std::expected<std::string, PlanError> ethPort(const sriovEthLogicalPortModel& port) {
-  Entry entry("sriov_eth_logical_ports", kPortProperty);
+std::expected<std::string, PlanError> ethPort(const sriovEthLogicalPortModel& port,
+                                              const tf::AttributePath& path) {
+  Entry entry("sriov_eth_logical_ports", kPortProperty, path);
   writePortProperties(entry, port);
   entry.Setting("migratable", port.Migratable);
   if (port.Migratable.ValueBool()) {
@@ -511,8 +559,9 @@ std::expected<std::string, PlanError> ethPort(const sriovEthLogicalPortModel& po
   return entry.Joined(":");
 }
 
-std::expected<std::string, PlanError> rocePort(const sriovRoceLogicalPortModel& port) {
-  Entry entry("sriov_roce_logical_ports", kPortProperty);
+std::expected<std::string, PlanError> rocePort(const sriovRoceLogicalPortModel& port,
+                                               const tf::AttributePath& path) {
+  Entry entry("sriov_roce_logical_ports", kPortProperty, path);
   writePortProperties(entry, port);
   return entry.Joined(":");
 }
@@ -522,38 +571,45 @@ std::expected<std::string, PlanError> rocePort(const sriovRoceLogicalPortModel& 
 std::expected<EncodedAdapterLists, PlanError> encodeAdapterLists(const lparResourceModel& plan,
                                                                  std::string_view lparEnv) {
   EncodedAdapterLists lists;
-  auto ioSlots = encodeEach(plan.IOSlots, ",", ioSlotEntry);
+  auto ioSlots = encodeEach(plan.IOSlots, attributePath("io_slots"), ",", ioSlotEntry);
   if (!ioSlots) return std::unexpected(std::move(ioSlots.error()));
   lists.IOSlots = std::move(*ioSlots);
 
   VirtualAdapters adapters(plan, lparEnv);
-  auto eth = encodeEach(plan.VirtualEthAdapters, kEntrySeparator,
-                        [&](const virtualEthAdapterModel& a) { return adapters.Eth(a); });
+  using Path = tf::AttributePath;
+  auto eth = encodeEach(
+      plan.VirtualEthAdapters, attributePath("virtual_eth_adapters"), kEntrySeparator,
+      [&](const virtualEthAdapterModel& a, const Path& p) { return adapters.Eth(a, p); });
   if (!eth) return std::unexpected(std::move(eth.error()));
   lists.VirtualEthAdapters = std::move(*eth);
 
-  auto fc = encodeEach(plan.VirtualFCAdapters, kEntrySeparator,
-                       [&](const virtualFCAdapterModel& a) { return adapters.FC(a); });
+  auto fc = encodeEach(
+      plan.VirtualFCAdapters, attributePath("virtual_fc_adapters"), kEntrySeparator,
+      [&](const virtualFCAdapterModel& a, const Path& p) { return adapters.FC(a, p); });
   if (!fc) return std::unexpected(std::move(fc.error()));
   lists.VirtualFCAdapters = std::move(*fc);
 
-  auto scsi = encodeEach(plan.VirtualSCSIAdapters, kEntrySeparator,
-                         [&](const virtualSCSIAdapterModel& a) { return adapters.SCSI(a); });
+  auto scsi = encodeEach(
+      plan.VirtualSCSIAdapters, attributePath("virtual_scsi_adapters"), kEntrySeparator,
+      [&](const virtualSCSIAdapterModel& a, const Path& p) { return adapters.SCSI(a, p); });
   if (!scsi) return std::unexpected(std::move(scsi.error()));
   lists.VirtualSCSIAdapters = std::move(*scsi);
 
-  auto serial = encodeEach(plan.VirtualSerialAdapters, kEntrySeparator,
-                           [&](const virtualSerialAdapterModel& a) { return adapters.Serial(a); });
+  auto serial = encodeEach(
+      plan.VirtualSerialAdapters, attributePath("virtual_serial_adapters"), kEntrySeparator,
+      [&](const virtualSerialAdapterModel& a, const Path& p) { return adapters.Serial(a, p); });
   if (!serial) return std::unexpected(std::move(serial.error()));
   lists.VirtualSerialAdapters = std::move(*serial);
 
   // The environment decides before any vNIC is looked at; even an empty list is refused.
   if (plan.VnicAdapters.IsKnown() && lparEnv != "aixlinux" && lparEnv != "os400") {
     return fail(kInvalidCombination,
-                "vnic_adapters can only be set when lpar_env is aixlinux or os400.");
+                "vnic_adapters can only be set when lpar_env is aixlinux or os400.",
+                attributePath("vnic_adapters"), {attributePath("lpar_env")});
   }
-  auto vnics = encodeEach(plan.VnicAdapters, ",",
-                          [&](const vnicAdapterModel& v) { return adapters.Vnic(v); });
+  auto vnics = encodeEach(
+      plan.VnicAdapters, attributePath("vnic_adapters"), ",",
+      [&](const vnicAdapterModel& v, const Path& p) { return adapters.Vnic(v, p); });
   if (!vnics) return std::unexpected(std::move(vnics.error()));
   lists.VnicAdapters = std::move(*vnics);
 
@@ -563,11 +619,13 @@ std::expected<EncodedAdapterLists, PlanError> encodeAdapterLists(const lparResou
 }
 
 std::expected<std::string, PlanError> encodeSriovEthLogicalPorts(const lparResourceModel& plan) {
-  return encodeEach(plan.SriovEthLogicalPorts, ",", ethPort);
+  return encodeEach(plan.SriovEthLogicalPorts, attributePath("sriov_eth_logical_ports"), ",",
+                    ethPort);
 }
 
 std::expected<std::string, PlanError> encodeSriovRoceLogicalPorts(const lparResourceModel& plan) {
-  return encodeEach(plan.SriovRoceLogicalPorts, ",", rocePort);
+  return encodeEach(plan.SriovRoceLogicalPorts, attributePath("sriov_roce_logical_ports"), ",",
+                    rocePort);
 }
 
 }  // namespace vantrel::resource

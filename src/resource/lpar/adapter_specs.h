@@ -15,18 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "resource/common/plan_error.h"
 #include "resource/lpar/lpar_model.h"
 #include "resource/lpar/vios_adapter_info.h"
 
 namespace vantrel::resource {
-
-// A rule of the plan that the user broke: one error diagnostic's summary and detail.
-struct PlanError {
-  std::string summary;
-  std::string detail;
-
-  friend bool operator==(const PlanError&, const PlanError&) = default;
-};
 
 // The encoded physical slot and virtual adapter lists (each empty when the plan has none)
 // and the provisioning records of their client adapters, in list order.
@@ -45,7 +38,7 @@ struct EncodedAdapterLists {
 // are skipped) for a partition of environment `lparEnv`. Virtual slots left open are numbered
 // from 2 upwards across all five lists, around the numbers the plan gives. Fails with the
 // first broken rule, checking the lists in the order above and each element's rules in
-// order; nothing partial is returned.
+// order, pointed at the element's attribute; nothing partial is returned.
 [[nodiscard]] std::expected<EncodedAdapterLists, PlanError> encodeAdapterLists(
     const lparResourceModel& plan, std::string_view lparEnv);
 

@@ -164,9 +164,14 @@ EncodedAdapterLists encoded(const lparResourceModel& model, const char* env = "a
   return lists.value_or(EncodedAdapterLists{});
 }
 
+// The message of a broken rule, without where it points: the paths have tests of their own.
+PlanError messageOf(const PlanError& error) {
+  return PlanError{.summary = error.summary, .detail = error.detail};
+}
+
 template <typename T>
 PlanError errorOf(const std::expected<T, PlanError>& result) {
-  return result ? PlanError{} : result.error();
+  return result ? PlanError{} : messageOf(result.error());
 }
 
 std::string textOf(const std::expected<std::string, PlanError>& result) {
@@ -176,7 +181,7 @@ std::string textOf(const std::expected<std::string, PlanError>& result) {
 PlanError refused(const lparResourceModel& model, const char* env = "aixlinux") {
   auto lists = encodeAdapterLists(model, env);
   EXPECT_FALSE(lists.has_value()) << "encoded without error";
-  return lists ? PlanError{} : lists.error();
+  return lists ? PlanError{} : messageOf(lists.error());
 }
 
 // Lists left out, given empty, or not yet known.

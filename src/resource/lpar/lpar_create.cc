@@ -53,7 +53,7 @@ void lparResource::Create(const tf::CreateRequest& request, tf::CreateResponse& 
   if (!plan) return;
   const auto built = buildCreateLPARPlan(*plan);
   if (!built) {
-    diagnostics.AddError(built.error().summary, built.error().detail);
+    addPlanError(built.error(), diagnostics);
     return;
   }
   const provider::Data* data = ConfiguredData(diagnostics);

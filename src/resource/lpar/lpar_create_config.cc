@@ -12,13 +12,18 @@
 namespace vantrel::resource {
 namespace {
 
-constexpr const char* kMissing = "Missing required attribute";
-constexpr const char* kConflicting = "Conflicting attributes";
-constexpr const char* kInvalidValue = "Invalid attribute value";
-constexpr const char* kInvalidCombination = "Invalid attribute combination";
+constexpr const char* kMissing = kMissingAttribute;
+constexpr const char* kConflicting = kConflictingAttributes;
+constexpr const char* kInvalidValue = kInvalidAttributeValue;
+constexpr const char* kInvalidCombination = kInvalidAttributeCombination;
 
-std::unexpected<PlanError> Fail(const char* summary, std::string detail) {
-  return std::unexpected(PlanError{summary, std::move(detail)});
+// The rule broken at top-level `attribute`, also decided by the attributes `inputs`.
+std::unexpected<PlanError> Fail(const char* summary, std::string detail,
+                                std::string_view attribute,
+                                std::initializer_list<std::string_view> inputs = {}) {
+  return std::unexpected(decidedAlsoBy(
+      PlanError{.summary = summary, .detail = std::move(detail), .path = attributePath(attribute)},
+      inputs));
 }
 
 bool IsOneOf(std::string_view value, std::initializer_list<std::string_view> allowed) {
@@ -27,35 +32,80 @@ bool IsOneOf(std::string_view value, std::initializer_list<std::string_view> all
   return false;
 }
 
-// Checks that only `allowed` environments set a known `field`, then stores it with its flag.
-std::expected<void, PlanError> SetRestrictedFlag(const tf::Bool& field, std::string_view env,
+// Checks that only `allowed` environments set a known `field` (the attribute `name`), then
+// stores it with its flag.
+std::expected<void, PlanError> SetRestrictedFlag(std::string_view name, const tf::Bool& field,
+                                                 std::string_view env,
                                                  std::initializer_list<std::string_view> allowed,
                                                  const char* detail, bool& value, bool& set) {
   if (!field.IsKnown()) return {};
-  if (!IsOneOf(env, allowed)) return Fail(kInvalidCombination, detail);
+  if (!IsOneOf(env, allowed)) return Fail(kInvalidCombination, detail, name, {"lpar_env"});
   value = field.ValueBool();
   set = true;
   return {};
 }
 
 // A derived value that a double cannot hold (twice a huge count) is refused, not sent.
-std::expected<double, PlanError> Twice(double value, std::string_view attribute) {
+// `attribute` names the value in the message, `given` is the attribute the user set it with,
+// and `maximum` the one whose absence asks for the doubling.
+std::expected<double, PlanError> Twice(double value, std::string_view attribute,
+                                       std::string_view given,
+                                       std::initializer_list<std::string_view> maximum) {
   const double doubled = value * 2;
   if (!std::isfinite(doubled)) {
     return Fail(kInvalidValue,
-                fmt::format("{} is too large: twice its value does not fit a number.", attribute));
+                fmt::format("{} is too large: twice its value does not fit a number.", attribute),
+                given, maximum);
   }
   return doubled;
+}
+
+// One setting that may be given under any of several names, the canonical one first.
+struct Alias {
+  std::string_view name;
+  const tf::Float64& value;
+};
+
+// The setting's value (0 when no alias is known) and the alias the user gave it with (the
+// canonical name when none), or the conflict, pointed at the second alias given.
+struct ResolvedAlias {
+  double value = 0;
+  std::string_view given;
+};
+
+std::expected<ResolvedAlias, PlanError> ResolveAliases(std::initializer_list<Alias> aliases) {
+  const std::string_view canonical = aliases.begin()->name;
+  std::vector<tf::Float64> values;
+  ResolvedAlias resolved{.value = 0, .given = canonical};
+  std::string_view last_known;
+  for (const Alias& alias : aliases) {
+    values.push_back(alias.value);
+    if (!alias.value.IsKnown()) continue;
+    if (last_known.empty()) resolved.given = alias.name;
+    last_known = alias.name;
+  }
+  auto value = resolveFloat64(canonical, values);
+  if (!value) {
+    PlanError error{.summary = kConflicting,
+                    .detail = value.error().message(),
+                    .path = attributePath(last_known)};
+    for (const Alias& alias : aliases) error.inputs.push_back(attributePath(alias.name));
+    return std::unexpected(std::move(error));
+  }
+  resolved.value = *value;
+  return resolved;
 }
 
 std::expected<void, PlanError> FillMemory(const lparResourceModel& plan,
                                           console::CreateLPARConfig& config) {
   if (!plan.Mem.IsKnown() && !plan.DesiredMem.IsKnown()) {
     return Fail(kMissing,
-                "One of 'mem' or 'desired_mem' must be specified when all_resources is not set.");
+                "One of 'mem' or 'desired_mem' must be specified when all_resources is not set.",
+                "desired_mem", {"mem"});
   }
   if (plan.Mem.IsKnown() && plan.DesiredMem.IsKnown()) {
-    return Fail(kConflicting, "Only one of 'mem' or 'desired_mem' may be specified, not both.");
+    return Fail(kConflicting, "Only one of 'mem' or 'desired_mem' may be specified, not both.",
+                "desired_mem", {"mem"});
   }
   const std::int64_t desired =
       plan.Mem.IsKnown() ? plan.Mem.ValueInt64() : plan.DesiredMem.ValueInt64();
@@ -67,7 +117,8 @@ std::expected<void, PlanError> FillMemory(const lparResourceModel& plan,
                 fmt::format("Desired memory {} MB is too large: the default maximum memory of "
                             "1.5 times the desired memory does not fit a 64-bit integer. Set "
                             "max_mem explicitly.",
-                            desired));
+                            desired),
+                plan.Mem.IsKnown() ? "mem" : "desired_mem", {"max_mem"});
   }
   config.MinMemory = plan.MinMem.ValueInt64();
   config.DesiredMemory = desired;
@@ -86,36 +137,33 @@ std::expected<void, PlanError> FillProcessors(const lparResourceModel& plan,
   if (plan.MaxProcUnits.IsKnown()) {
     config.MaxProcUnits = plan.MaxProcUnits.ValueFloat64();
   } else if (config.DesiredProcUnits > 0) {
-    auto doubled = Twice(config.DesiredProcUnits, "desired_proc_units");
+    auto doubled = Twice(config.DesiredProcUnits, "desired_proc_units", "desired_proc_units",
+                         {"max_proc_units"});
     if (!doubled) return std::unexpected(doubled.error());
     config.MaxProcUnits = *doubled;
   }
   config.ProcMode = mode;
 
-  const auto resolve = [](std::string_view name,
-                          std::vector<tf::Float64> values) -> std::expected<double, PlanError> {
-    auto resolved = resolveFloat64(name, values);
-    if (!resolved) return Fail(kConflicting, resolved.error().message());
-    return *resolved;
-  };
-  const auto minimum = resolve("min_procs", {plan.MinProcs, plan.MinVcpus});
+  const auto minimum = ResolveAliases({{"min_procs", plan.MinProcs}, {"min_vcpus", plan.MinVcpus}});
   if (!minimum) return std::unexpected(minimum.error());
-  if (*minimum > 0) {
-    config.MinProcessors = *minimum;
+  if (minimum->value > 0) {
+    config.MinProcessors = minimum->value;
   } else if (dedicated) {
     config.MinProcessors = 1;
   } else if (config.MinProcUnits > 0) {
     config.MinProcessors = std::ceil(config.MinProcUnits);
   }
-  const auto desired = resolve("desired_procs", {plan.DesiredProcs, plan.Procs, plan.Vcpus});
+  const auto desired = ResolveAliases(
+      {{"desired_procs", plan.DesiredProcs}, {"procs", plan.Procs}, {"vcpus", plan.Vcpus}});
   if (!desired) return std::unexpected(desired.error());
-  if (*desired > 0) config.DesiredProcessors = *desired;
-  const auto maximum = resolve("max_procs", {plan.MaxProcs, plan.MaxVcpus});
+  if (desired->value > 0) config.DesiredProcessors = desired->value;
+  const auto maximum = ResolveAliases({{"max_procs", plan.MaxProcs}, {"max_vcpus", plan.MaxVcpus}});
   if (!maximum) return std::unexpected(maximum.error());
-  if (*maximum > 0) {
-    config.MaxProcessors = *maximum;
+  if (maximum->value > 0) {
+    config.MaxProcessors = maximum->value;
   } else if (config.DesiredProcessors > 0) {
-    auto doubled = Twice(config.DesiredProcessors, "desired_procs");
+    auto doubled = Twice(config.DesiredProcessors, "desired_procs", desired->given,
+                         {"max_procs", "max_vcpus"});
     if (!doubled) return std::unexpected(doubled.error());
     config.MaxProcessors = *doubled;
   }
@@ -134,11 +182,13 @@ std::expected<void, PlanError> FillProcessors(const lparResourceModel& plan,
                              "share_idle_procs_always"})) {
         return Fail(kInvalidValue,
                     "When proc_mode is ded, sharing_mode must be one of: keep_idle_procs, "
-                    "share_idle_procs, share_idle_procs_active, share_idle_procs_always.");
+                    "share_idle_procs, share_idle_procs_active, share_idle_procs_always.",
+                    "sharing_mode", {"proc_mode"});
       }
     } else if (!IsOneOf(sharing, {"cap", "uncap"})) {
       return Fail(kInvalidValue,
-                  "When proc_mode is shared, sharing_mode must be one of: cap, uncap.");
+                  "When proc_mode is shared, sharing_mode must be one of: cap, uncap.",
+                  "sharing_mode", {"proc_mode"});
     }
     config.SharingMode = sharing;
   } else if (shared) {
@@ -150,7 +200,8 @@ std::expected<void, PlanError> FillProcessors(const lparResourceModel& plan,
   if (plan.UncappedWeight.IsKnown()) {
     if (dedicated || config.SharingMode == "cap") {
       return Fail(kInvalidCombination,
-                  "uncapped_weight cannot be set when proc_mode is ded or sharing_mode is cap.");
+                  "uncapped_weight cannot be set when proc_mode is ded or sharing_mode is cap.",
+                  "uncapped_weight", {"proc_mode", "sharing_mode"});
     }
     config.UncappedWeight = plan.UncappedWeight.ValueInt64();
   } else if (config.SharingMode == "uncap") {
@@ -161,7 +212,8 @@ std::expected<void, PlanError> FillProcessors(const lparResourceModel& plan,
     config.SharedProcPoolID = plan.SharedProcPoolID.ValueInt64();
     config.SharedProcPoolIDSet = true;
   } else if (plan.SharedProcPoolID.IsKnown() && plan.SharedProcPoolID.ValueInt64() != 0) {
-    return Fail(kInvalidCombination, "shared_proc_pool_id cannot be set when proc_mode is ded.");
+    return Fail(kInvalidCombination, "shared_proc_pool_id cannot be set when proc_mode is ded.",
+                "shared_proc_pool_id", {"proc_mode"});
   }
   return {};
 }
@@ -174,7 +226,8 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
   if (plan.BootMode.IsKnown()) {
     if (!IsOneOf(env, {"aixlinux", "vioserver"})) {
       return Fail(kInvalidCombination,
-                  "boot_mode can only be set when lpar_env is aixlinux or vioserver.");
+                  "boot_mode can only be set when lpar_env is aixlinux or vioserver.", "boot_mode",
+                  {"lpar_env"});
     }
     config.BootMode = plan.BootMode.ValueString();
   }
@@ -185,7 +238,8 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
 
   if (plan.Msp.IsKnown()) {
     if (env != "vioserver") {
-      return Fail(kInvalidCombination, "msp can only be set when lpar_env is vioserver.");
+      return Fail(kInvalidCombination, "msp can only be set when lpar_env is vioserver.", "msp",
+                  {"lpar_env"});
     }
     config.MSP = plan.Msp.ValueBool();
   } else if (env == "vioserver") {
@@ -199,15 +253,16 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
 
   using Result = std::expected<void, PlanError>;
   for (Result step : std::array<Result, 3>{
-           SetRestrictedFlag(plan.SuspendCapable, env, {"aixlinux", "os400"},
+           SetRestrictedFlag("suspend_capable", plan.SuspendCapable, env, {"aixlinux", "os400"},
                              "suspend_capable can only be set when lpar_env is aixlinux or os400.",
                              config.SuspendCapable, config.SuspendCapableSet),
            SetRestrictedFlag(
-               plan.SimplifiedRemoteRestartCapable, env, {"aixlinux", "os400"},
+               "simplified_remote_restart_capable", plan.SimplifiedRemoteRestartCapable, env,
+               {"aixlinux", "os400"},
                "simplified_remote_restart_capable can only be set when lpar_env is aixlinux or "
                "os400.",
                config.SimplifiedRemoteRestartCapable, config.SimplifiedRemoteRestartCapableSet),
-           SetRestrictedFlag(plan.VtpmEnabled, env, {"aixlinux", "os400"},
+           SetRestrictedFlag("vtpm_enabled", plan.VtpmEnabled, env, {"aixlinux", "os400"},
                              "vtpm_enabled can only be set when lpar_env is aixlinux or os400.",
                              config.VtpmEnabled, config.VtpmEnabledSet)}) {
     if (!step) return step;
@@ -217,7 +272,7 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
     config.VtpmEncryption = plan.VtpmEncryption.ValueString();
 
   if (Result step =
-          SetRestrictedFlag(plan.OS400RestrictedIOMode, env, {"os400"},
+          SetRestrictedFlag("os400_restricted_io_mode", plan.OS400RestrictedIOMode, env, {"os400"},
                             "os400_restricted_io_mode can only be set when lpar_env is os400.",
                             config.OS400RestrictedIOMode, config.OS400RestrictedIOModeSet);
       !step) {
@@ -228,7 +283,7 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
     config.HardwareMemEncryptionSet = true;
   }
   if (Result step = SetRestrictedFlag(
-          plan.MigrationDisabled, env, {"aixlinux", "os400"},
+          "migration_disabled", plan.MigrationDisabled, env, {"aixlinux", "os400"},
           "migration_disabled can only be set when lpar_env is aixlinux or os400.",
           config.MigrationDisabled, config.MigrationDisabledSet);
       !step) {
@@ -236,16 +291,18 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
   }
   if (plan.SecureBoot.IsKnown()) {
     const std::int64_t level = plan.SecureBoot.ValueInt64();
-    if (level < 0 || level > 9) return Fail(kInvalidValue, "secure_boot must be between 0 and 9.");
+    if (level < 0 || level > 9)
+      return Fail(kInvalidValue, "secure_boot must be between 0 and 9.", "secure_boot");
     if (!IsOneOf(env, {"aixlinux", "vioserver"})) {
       return Fail(kInvalidCombination,
-                  "secure_boot can only be set when lpar_env is aixlinux or vioserver.");
+                  "secure_boot can only be set when lpar_env is aixlinux or vioserver.",
+                  "secure_boot", {"lpar_env"});
     }
     config.SecureBoot = level;
     config.SecureBootSet = true;
   }
   if (plan.Description.IsKnown()) config.Description = plan.Description.ValueString();
-  if (Result step = SetRestrictedFlag(plan.KVMCapable, env, {"aixlinux"},
+  if (Result step = SetRestrictedFlag("kvm_capable", plan.KVMCapable, env, {"aixlinux"},
                                       "kvm_capable can only be set when lpar_env is aixlinux.",
                                       config.KVMCapable, config.KVMCapableSet);
       !step) {
@@ -268,7 +325,8 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
   for (const auto& pages : huge_pages) {
     if (pages.field.IsKnown() && env != "aixlinux") {
       return Fail(kInvalidCombination,
-                  fmt::format("{} can only be set when lpar_env is aixlinux.", pages.name));
+                  fmt::format("{} can only be set when lpar_env is aixlinux.", pages.name),
+                  pages.name, {"lpar_env"});
     }
   }
   for (const auto& pages : huge_pages) {
@@ -296,7 +354,8 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
     if (!slot.field.IsKnown()) continue;
     if (env != "os400") {
       return Fail(kInvalidCombination,
-                  fmt::format("{} can only be set when lpar_env is os400.", slot.name));
+                  fmt::format("{} can only be set when lpar_env is os400.", slot.name), slot.name,
+                  {"lpar_env"});
     }
     slot.value = slot.field.ValueString();
   }
@@ -330,15 +389,19 @@ std::expected<CreateLPARPlan, PlanError> buildCreateLPARPlan(const lparResourceM
   config.ProfileName = plan.ProfileName.ValueString();
   config.LPAREnv = env;
 
+  // Memory and processors are checked only when the partition does not take everything.
+  const auto unlessAllResources = [](const PlanError& error) {
+    return std::unexpected(decidedAlsoBy(error, {"all_resources"}));
+  };
   if (all_resources) {
     config.AllResources = true;
   } else if (auto memory = FillMemory(plan, config); !memory) {
-    return std::unexpected(memory.error());
+    return unlessAllResources(memory.error());
   }
   if (plan.LparID.IsKnown()) config.LPARId = plan.LparID.ValueInt64();
   if (!all_resources) {
     if (auto processors = FillProcessors(plan, config); !processors)
-      return std::unexpected(processors.error());
+      return unlessAllResources(processors.error());
   }
   if (auto settings = FillSettings(plan, env, config); !settings)
     return std::unexpected(settings.error());
@@ -361,7 +424,8 @@ std::expected<CreateLPARPlan, PlanError> buildCreateLPARPlan(const lparResourceM
   if (plan.ElectronicErrReporting.IsKnown()) {
     if (env != "os400") {
       return Fail(kInvalidCombination,
-                  "electronic_err_reporting can only be set when lpar_env is os400.");
+                  "electronic_err_reporting can only be set when lpar_env is os400.",
+                  "electronic_err_reporting", {"lpar_env"});
     }
     config.ElectronicErrReporting = plan.ElectronicErrReporting.ValueBool();
     config.ElectronicErrReportingSet = true;
@@ -372,7 +436,8 @@ std::expected<CreateLPARPlan, PlanError> buildCreateLPARPlan(const lparResourceM
                           "POWER9", "POWER9_base", "POWER10", "POWER11"})) {
       return Fail(kInvalidValue,
                   "lpar_proc_compat_mode must be one of: default, POWER6, POWER6+, "
-                  "POWER6_enhanced, POWER7, POWER8, POWER9, POWER9_base, POWER10, POWER11.");
+                  "POWER6_enhanced, POWER7, POWER8, POWER9, POWER9_base, POWER10, POWER11.",
+                  "lpar_proc_compat_mode");
     }
     config.LPARProcCompatMode = compat;
   }

@@ -25,13 +25,17 @@ class lparResource : public tf::Resource,
   // resource as it was.
   void Configure(const tf::ProviderData& data, tf::Diagnostics& diagnostics) override;
 
+  // Makes every check of Create that the configuration alone decides, as soon as Terraform
+  // validates it; checks that read a value not yet known wait for the apply.
+  void ValidateConfig(const tf::Value& config, tf::Diagnostics& diagnostics) const override;
   void Create(const tf::CreateRequest& request, tf::CreateResponse& response) override;
   void Read(const tf::ReadRequest& request, tf::ReadResponse& response) override;
   void Update(const tf::UpdateRequest& request, tf::UpdateResponse& response) override;
   void Delete(const tf::DeleteRequest& request, tf::DeleteResponse& response) override;
   void ImportState(const tf::ImportStateRequest& request,
                    tf::ImportStateResponse& response) override;
-  // Plans the identifier a rename will give the partition.
+  // Plans the identifier a rename will give the partition, and refuses at plan time an update
+  // that Update would refuse.
   void ModifyPlan(const tf::ModifyPlanRequest& request, tf::ModifyPlanResponse& response) override;
 
  private:

@@ -81,11 +81,7 @@ void lparResource::Update(const tf::UpdateRequest& request, tf::UpdateResponse& 
     return;
   }
   if (const auto refused = refusedChanges(request.plan, request.prior_state); !refused.empty()) {
-    diagnostics.AddError(
-        "In-place update not supported",
-        fmt::format("Modifying the following LPAR attributes is not yet supported: {}. Please "
-                    "delete and recreate the LPAR to change these values.",
-                    fmt::join(refused, ", ")));
+    addPlanError(inPlaceUpdateRefusal(refused), diagnostics);
     return;
   }
   const provider::Data* data = ConfiguredData(diagnostics);

@@ -1,5 +1,8 @@
 #include "resource/lpar/lpar_update_plan.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <array>
 
 namespace vantrel::resource {
@@ -85,6 +88,23 @@ std::vector<std::string> refusedChanges(const tf::Value& plan, const tf::Value& 
     if (attributeChanged(plan, prior, name)) changed.emplace_back(name);
   }
   return changed;
+}
+
+std::vector<std::string> refusedChangesKnownAtPlan(const tf::Value& config, const tf::Value& plan,
+                                                   const tf::Value& prior) {
+  std::vector<std::string> refused = refusedChanges(plan, prior);
+  std::erase_if(refused, [&](const std::string& name) {
+    return !config.Attribute(name).IsWhollyKnown();
+  });
+  return refused;
+}
+
+PlanError inPlaceUpdateRefusal(const std::vector<std::string>& refused) {
+  return PlanError{
+      .summary = "In-place update not supported",
+      .detail = fmt::format("Modifying the following LPAR attributes is not yet supported: {}. "
+                            "Please delete and recreate the LPAR to change these values.",
+                            fmt::join(refused, ", "))};
 }
 
 MemoryUpdate planMemoryUpdate(const lparResourceModel& plan, const tf::Value& plan_value,

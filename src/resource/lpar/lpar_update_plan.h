@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "resource/common/plan_error.h"
 #include "resource/lpar/lpar_model.h"
 #include "tfplugin/values/value.h"
 
@@ -24,6 +25,16 @@ namespace vantrel::resource {
 // them; empty when the update may go ahead.
 [[nodiscard]] std::vector<std::string> refusedChanges(const tf::Value& plan,
                                                       const tf::Value& prior);
+
+// The changes of a plan that Update will refuse, as refusedChanges names them, leaving out
+// the attributes whose configured value is not yet known: the apply decides those.
+[[nodiscard]] std::vector<std::string> refusedChangesKnownAtPlan(const tf::Value& config,
+                                                                 const tf::Value& plan,
+                                                                 const tf::Value& prior);
+
+// The error of an update that would change the attributes `refused`, the same whether Update
+// meets it or the plan foresees it.
+[[nodiscard]] PlanError inPlaceUpdateRefusal(const std::vector<std::string>& refused);
 
 // The memory part of an update. Sizes in MB; 0 leaves a value as it is.
 struct MemoryUpdate {

@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -16,14 +14,12 @@
 #include "consoleclient/lpar_changes/lpar_power.h"
 #include "resource/common/configured_data.h"
 #include "resource/common/partition_wait.h"
+#include "resource/lpar_action/lpar_action_checks.h"
 #include "resource/lpar_action/lpar_action_resource.h"
 #include "resource/lpar_action/lpar_action_schema.h"
 
 namespace vantrel::resource {
 namespace {
-
-constexpr std::array<std::string_view, 7> kActions = {
-    "start", "netboot", "sms", "of", "shutdown", "hard_shutdown", "restart"};
 
 // The boots that power an active partition off first when forced, with their wording.
 struct ForcedBoot {
@@ -58,12 +54,8 @@ void lparActionResource::Create(const tf::CreateRequest& request, tf::CreateResp
   const std::string profile = plan->ProfileName.ValueString();
   const bool force = plan->Force.IsKnown() && plan->Force.ValueBool();
 
-  if (std::ranges::find(kActions, action) == kActions.end()) {
-    diagnostics.AddError(
-        "Invalid action",
-        fmt::format("Action must be one of: start, netboot, sms, of, shutdown, hard_shutdown, "
-                    "restart. Got: {}",
-                    action));
+  if (const auto broken = checkLPARAction(*plan)) {
+    addPlanError(*broken, diagnostics);
     return;
   }
   const provider::Data* data = configuredData(data_.get(), diagnostics);
@@ -132,21 +124,6 @@ void lparActionResource::Create(const tf::CreateRequest& request, tf::CreateResp
         .PhysicalLocationCode = plan->NetbootPhysicalLoc.ValueString(),
         .Speed = plan->NetbootSpeed.ValueString(),
         .Duplex = plan->NetbootDuplex.ValueString()};
-    if (config.ServerIP.empty() || config.GatewayIP.empty() || config.ClientIP.empty() ||
-        config.SubnetMask.empty()) {
-      diagnostics.AddError("Missing netboot parameters",
-                           "When using netboot with network parameters, netboot_server_ip, "
-                           "netboot_gateway_ip, netboot_client_ip, and netboot_subnet_mask are "
-                           "all required.");
-      return;
-    }
-    if (!config.MACAddress.empty() && !config.PhysicalLocationCode.empty()) {
-      diagnostics.AddError(
-          "Invalid netboot configuration",
-          "netboot_mac_address and netboot_physical_location are mutually exclusive. Specify "
-          "only one.");
-      return;
-    }
     command = console::NetbootLPAR(client, config);
   } else if (action == "start") {
     if (active) {

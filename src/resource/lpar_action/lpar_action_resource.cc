@@ -9,7 +9,9 @@
 #include "resource/common/configured_data.h"
 #include "resource/common/partition_wait.h"
 #include "resource/lpar/lpar_state.h"
+#include "resource/lpar_action/lpar_action_checks.h"
 #include "resource/lpar_action/lpar_action_schema.h"
+#include "tfplugin/framework/planner.h"
 
 namespace vantrel::resource {
 
@@ -18,6 +20,18 @@ std::string lparActionResource::TypeName(std::string_view provider_type_name) co
 }
 
 tf::Schema lparActionResource::GetSchema() const { return LPARActionResourceSchema().schema(); }
+
+void lparActionResource::ValidateConfig(const tf::Value& config,
+                                        tf::Diagnostics& diagnostics) const {
+  const auto defaulted = tf::ConfigWithDefaults(LPARActionResourceSchema().schema(), config);
+  if (!defaulted) return;
+  // A configuration that does not decode is reported by the schema's own checks.
+  const auto model = LPARActionResourceSchema().Decode(*defaulted);
+  if (!model) return;
+  if (const auto broken = checkLPARAction(*model)) {
+    addPlanErrorIfDecided(*broken, config, diagnostics);
+  }
+}
 
 void lparActionResource::Configure(const tf::ProviderData& data, tf::Diagnostics& diagnostics) {
   if (auto received = provider::DataFromProvider(data, provider::Consumer::kResource, diagnostics))

@@ -25,6 +25,9 @@ class lparActionResource : public tf::Resource {
   [[nodiscard]] tf::Schema GetSchema() const override;
   void Configure(const tf::ProviderData& data, tf::Diagnostics& diagnostics) override;
 
+  // Checks the action's name and network boot settings when Terraform validates the
+  // configuration, as Create will; settings not yet known are left to Create.
+  void ValidateConfig(const tf::Value& config, tf::Diagnostics& diagnostics) const override;
   void Create(const tf::CreateRequest& request, tf::CreateResponse& response) override;
   void Read(const tf::ReadRequest& request, tf::ReadResponse& response) override;
   void Update(const tf::UpdateRequest& request, tf::UpdateResponse& response) override;

@@ -234,6 +234,11 @@ PlanOutputs PlanChange(const Schema& schema, const PlanInputs& inputs) {
   return outputs;
 }
 
+Result<Value> ConfigWithDefaults(const Schema& schema, const Value& config) {
+  if (config.IsNull() || config.IsUnknown()) return config;
+  return ApplyDefaults(schema, config, config);
+}
+
 std::vector<AttributePath> NormaliseRequiresReplace(std::vector<AttributePath> paths) {
   std::stable_sort(paths.begin(), paths.end(), [](const AttributePath& a, const AttributePath& b) {
     return a.ToString() < b.ToString();

@@ -42,6 +42,11 @@ struct PlanOutputs {
 // Steps 1 to 4 above.
 [[nodiscard]] PlanOutputs PlanChange(const Schema& schema, const PlanInputs& inputs);
 
+// The configuration with the schema's defaults filled in wherever its value is null, as step
+// 2 fills them into a plan: what a resource's checks of its configuration must see, so that
+// they judge the values Create will be given.
+[[nodiscard]] Result<Value> ConfigWithDefaults(const Schema& schema, const Value& config);
+
 // Sorts paths by their text form and drops duplicates, as the framework does so that the
 // answer is the same on every run.
 [[nodiscard]] std::vector<AttributePath> NormaliseRequiresReplace(std::vector<AttributePath> paths);
