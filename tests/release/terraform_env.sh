@@ -3,7 +3,7 @@
 # and a `terraform` that sees nothing of the caller's environment.
 #
 # Arguments: --release-dir=DIR --version=X.Y.Z --platform=OS_ARCH --address=HOST/NS/TYPE
-#            --hmcsim=PROGRAM --world=FILE --cmake=PROGRAM [--suite=DIR]
+#            --hmcsim=PROGRAM --world=FILE --cmake=PROGRAM [--suite=DIR] [--example=DIR]
 
 # shellcheck shell=bash
 # The variables set here are read by the scripts that source this file.
@@ -16,7 +16,7 @@ fail() {
   exit 1
 }
 
-release_dir="" version="" platform="" address="" hmcsim="" world="" cmake="" suite=""
+release_dir="" version="" platform="" address="" hmcsim="" world="" cmake="" suite="" example=""
 hmc_env=()
 for argument in "$@"; do
   case "$argument" in
@@ -28,6 +28,7 @@ for argument in "$@"; do
     --world=*) world=${argument#*=} ;;
     --cmake=*) cmake=${argument#*=} ;;
     --suite=*) suite=${argument#*=} ;;
+    --example=*) example=${argument#*=} ;;
     *) fail "unknown argument $argument" ;;
   esac
 done
