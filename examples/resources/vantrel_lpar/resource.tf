@@ -6,9 +6,12 @@
 # Changed later, `name`, `auto_start` and the memory (`desired_mem` or `mem`, `min_mem`,
 # `max_mem`) are updated in place: a rename, and the memory of the profile and, while the
 # partition runs, of the partition itself by dynamic reconfiguration. Other attributes
-# cannot change in place; the plan then fails and names them. Destroying powers a running
-# partition off first (unless `shutdown_on_destroy = false`), deletes it, and removes the
-# server adapters its storage adapters had on the Virtual I/O Servers.
+# cannot change in place; the plan then fails and names them (so does `terraform destroy`,
+# which plans the configuration first: put the value back, or destroy with
+# `-refresh=false`). Settings that contradict each other, or do not suit `lpar_env`, are
+# refused by `terraform validate` and `terraform plan`, pointing at the attribute. Destroying
+# powers a running partition off first (unless `shutdown_on_destroy = false`), deletes it,
+# and removes the server adapters its storage adapters had on the Virtual I/O Servers.
 resource "vantrel_lpar" "app" {
   system_name = "Server-9009-22A-SN78C3200"
   name        = "app-01"

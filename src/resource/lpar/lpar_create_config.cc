@@ -118,7 +118,7 @@ std::expected<void, PlanError> FillMemory(const lparResourceModel& plan,
                             "1.5 times the desired memory does not fit a 64-bit integer. Set "
                             "max_mem explicitly.",
                             desired),
-                plan.Mem.IsKnown() ? "mem" : "desired_mem", {"max_mem"});
+                plan.Mem.IsKnown() ? "mem" : "desired_mem", {"max_mem", "mem", "desired_mem"});
   }
   config.MinMemory = plan.MinMem.ValueInt64();
   config.DesiredMemory = desired;
