@@ -34,6 +34,29 @@ bool knownAlong(const tf::Value& config, const tf::AttributePath& path) {
   return value->IsWhollyKnown();
 }
 
+// The longest start of `path` that reaches a value set in `config`. Terraform underlines the
+// attribute a diagnostic names only when the configuration writes it; for one left to its
+// default (an adapter's role, say) the element that holds it is the place to point at.
+tf::AttributePath writtenPart(const tf::Value& config, const tf::AttributePath& path) {
+  std::vector<tf::AttributePath::Step> written;
+  const tf::Value* value = &config;
+  for (const tf::AttributePath::Step& step : path.steps()) {
+    const tf::Value* next = nullptr;
+    if (value->IsNull() || value->IsUnknown()) break;
+    if (const auto* attribute = std::get_if<tf::AttributePath::AttributeName>(&step)) {
+      if (value->HasAttribute(attribute->name)) next = &value->Attribute(attribute->name);
+    } else if (const auto* index = std::get_if<tf::AttributePath::ElementIndex>(&step)) {
+      const auto& elements = value->Elements();
+      if (index->index >= 0 && static_cast<std::size_t>(index->index) < elements.size())
+        next = &elements[static_cast<std::size_t>(index->index)];
+    }
+    if (next == nullptr || next->IsNull()) break;
+    written.push_back(step);
+    value = next;
+  }
+  return tf::AttributePath(std::move(written));
+}
+
 }  // namespace
 
 tf::AttributePath attributePath(std::string_view name) {
@@ -59,7 +82,9 @@ void addPlanErrorIfDecided(const PlanError& error, const tf::Value& config,
   for (const tf::AttributePath& input : error.inputs) {
     if (!knownAlong(config, input)) return;
   }
-  addPlanError(error, diagnostics);
+  PlanError located = error;
+  located.path = writtenPart(config, error.path);
+  addPlanError(located, diagnostics);
 }
 
 }  // namespace vantrel::resource

@@ -50,6 +50,8 @@ void addPlanError(const PlanError& error, tf::Diagnostics& diagnostics);
 
 // Adds `error` as addPlanError does, but only when every value that decided it is known in
 // `config`: a rule judged on a value that is still unknown is left to the plan and the apply.
+// The diagnostic points at the part of the error's path that `config` writes: an attribute
+// left to its default is reported at the list element or block that holds it.
 void addPlanErrorIfDecided(const PlanError& error, const tf::Value& config,
                            tf::Diagnostics& diagnostics);
 

@@ -57,11 +57,12 @@ TEST(LPARValidateConfigTest, ReportsCreateRulesAtTheirAttributeUnlessAValueIsUnk
       {"memory given twice, once from an unknown value",
        [](auto& c) { c.Mem = tf::Int64::Unknown(); },
        {}},
+      // Nothing to underline: the diagnostic is the block's.
       {"no memory",
        [](auto& c) { c.DesiredMem = tf::Int64::Null(); },
        {{.summary = "Missing required attribute",
          .detail = "One of 'mem' or 'desired_mem' must be specified when all_resources is not set.",
-         .path = At("desired_mem")}}},
+         .path = std::nullopt}}},
       {"no memory while all_resources is unknown",
        [](auto& c) {
          c.DesiredMem = tf::Int64::Null();
@@ -106,7 +107,8 @@ TEST(LPARValidateConfigTest, ReportsCreateRulesAtTheirAttributeUnlessAValueIsUnk
        {{.summary = "Invalid attribute value",
          .detail = "virtual_fc_adapters client_or_server=client is only valid when lpar_env is "
                    "aixlinux or os400.",
-         .path = At("virtual_fc_adapters").Index(0).Attribute("client_or_server")}}},
+         // The role is not written: the adapter that takes it by default is underlined.
+         .path = At("virtual_fc_adapters").Index(0)}}},
       {"the second adapter's port names",
        [](auto& c) {
          c.VirtualFCAdapters = tf::NestedList<virtualFCAdapterModel>::Known(

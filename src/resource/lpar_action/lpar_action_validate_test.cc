@@ -21,7 +21,8 @@ TEST(LPARActionValidateConfigTest, ReportsBrokenSettingsAtTheirAttributeUnlessUn
           "When using netboot with network parameters, netboot_server_ip, "
           "netboot_gateway_ip, netboot_client_ip, and netboot_subnet_mask are all "
           "required.",
-      .path = at("netboot_subnet_mask")};
+      // Not written, so not to be underlined: the block is the place.
+      .path = std::nullopt};
   const struct {
     const char* name;
     Change change;
