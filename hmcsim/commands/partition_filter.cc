@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/commands/name_filter.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {
@@ -27,29 +28,18 @@ bool Contains(const std::optional<std::vector<std::string>>& values, const std::
 std::expected<ListFilter, Outcome> ParseListFilter(std::string_view text,
                                                    const std::vector<std::string_view>& allowed,
                                                    std::string_view usage) {
+  auto parsed = ParseNameFilter(text, allowed, usage);
+  if (!parsed) return std::unexpected(parsed.error());
   ListFilter filter;
-  std::optional<std::vector<std::string>>* current = nullptr;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    const std::string_view word = text.substr(start, comma - start);
-    start = comma + 1;
-    const std::size_t equals = word.find('=');
-    if (equals != std::string_view::npos) {
-      const std::string_view name = word.substr(0, equals);
-      current = std::ranges::find(allowed, name) == allowed.end() ? nullptr : Slot(filter, name);
-      if (current == nullptr) {
-        return std::unexpected(
-            UsageError(fmt::format("An invalid filter was entered: {}", name), usage));
-      }
-      if (!*current) current->emplace();
-      (*current)->emplace_back(word.substr(equals + 1));
-    } else if (current == nullptr) {
+  for (const std::string_view name : allowed) {
+    const std::vector<std::string>* values = parsed->Values(name);
+    if (values == nullptr) continue;
+    std::optional<std::vector<std::string>>* slot = Slot(filter, name);
+    if (slot == nullptr) {
       return std::unexpected(
-          UsageError(fmt::format("The filter data is not valid: {}", text), usage));
-    } else {
-      (*current)->emplace_back(word);
+          UsageError(fmt::format("An invalid filter was entered: {}", name), usage));
     }
+    *slot = *values;
   }
   return filter;
 }

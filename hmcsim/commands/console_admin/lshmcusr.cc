@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hmcsim/commands/console_admin/admin_commands.h"
-#include "hmcsim/commands/console_admin/name_filter.h"
+#include "hmcsim/commands/name_filter.h"
 #include "hmcsim/commands/hmc_command.h"
 
 namespace vantrel::hmcsim::commands {

@@ -5,89 +5,10 @@
 #include <optional>
 
 #include "consoleclient/readers/text_util.h"
+#include "consoleclient/readers/time_cursor.h"
 
 namespace vantrel::console {
 namespace {
-
-// The parts of a time as read from text, before they are checked.
-struct CivilTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  std::chrono::seconds offset{0};  // east of UTC
-};
-
-// Reads a time layout from left to right; each method consumes only on success.
-class TimeCursor {
- public:
-  explicit TimeCursor(std::string_view text) : rest_(text) {}
-
-  [[nodiscard]] bool done() const { return rest_.empty(); }
-
-  bool literal(char c) {
-    if (rest_.empty() || rest_.front() != c) return false;
-    rest_.remove_prefix(1);
-    return true;
-  }
-
-  // Exactly `text`, letter case included.
-  bool word(std::string_view text) {
-    if (!rest_.starts_with(text)) return false;
-    rest_.remove_prefix(text.size());
-    return true;
-  }
-
-  // Exactly `count` decimal digits.
-  bool digits(std::size_t count, int& out) {
-    if (rest_.size() < count) return false;
-    int value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!isDigit(rest_[i])) return false;
-      value = value * 10 + (rest_[i] - '0');
-    }
-    out = value;
-    rest_.remove_prefix(count);
-    return true;
-  }
-
-  // One digit, or two when two follow, as a 24-hour clock's hour or a day may be printed.
-  bool oneOrTwoDigits(int& out) {
-    return digits(rest_.size() >= 2 && isDigit(rest_[1]) ? 2 : 1, out);
-  }
-
-  // One of `names`, in any letter case; `index` is its position in `names`.
-  template <std::size_t N>
-  bool oneOf(const std::array<std::string_view, N>& names, int& index) {
-    for (std::size_t i = 0; i < N; ++i) {
-      if (rest_.size() >= names[i].size() &&
-          equalsIgnoringCase(rest_.substr(0, names[i].size()), names[i])) {
-        rest_.remove_prefix(names[i].size());
-        index = static_cast<int>(i);
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // One or more ASCII letters.
-  bool letters(std::string_view& out) {
-    std::size_t n = 0;
-    while (n < rest_.size() && ((rest_[n] >= 'A' && rest_[n] <= 'Z') ||
-                                (rest_[n] >= 'a' && rest_[n] <= 'z'))) {
-      ++n;
-    }
-    if (n == 0) return false;
-    out = rest_.substr(0, n);
-    rest_.remove_prefix(n);
-    return true;
-  }
-
- private:
-  std::string_view rest_;
-};
 
 constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed",
                                                        "Thu", "Fri", "Sat"};
@@ -116,18 +37,6 @@ std::chrono::seconds zoneOffset(std::string_view abbreviation) {
   return std::chrono::seconds{0};
 }
 
-// The instant `t` names, or nullopt when a part is out of range (including a day the
-// month does not have).
-std::optional<std::chrono::sys_seconds> toInstant(const CivilTime& t) {
-  if (t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
-  const std::chrono::year_month_day date{std::chrono::year{t.year},
-                                         std::chrono::month{static_cast<unsigned>(t.month)},
-                                         std::chrono::day{static_cast<unsigned>(t.day)}};
-  if (!date.ok()) return std::nullopt;
-  return std::chrono::sys_days{date} + std::chrono::hours{t.hour} +
-         std::chrono::minutes{t.minute} + std::chrono::seconds{t.second} - t.offset;
-}
-
 bool readSlashDate(TimeCursor& c, CivilTime& t) {  // 03/15/2024
   return c.digits(2, t.month) && c.literal('/') && c.digits(2, t.day) && c.literal('/') &&
          c.digits(4, t.year);
@@ -150,7 +59,7 @@ std::optional<std::chrono::sys_seconds> slashDate24(std::string_view text) {
   if (!(readSlashDate(c, t) && c.literal(' ') && readClock24(c, t) && c.done())) {
     return std::nullopt;
   }
-  return toInstant(t);
+  return civilInstant(t);
 }
 
 // 2024-03-15 14:05:09 and, with separator 'T', 2024-03-15T14:05:09
@@ -160,7 +69,7 @@ std::optional<std::chrono::sys_seconds> dashDate(std::string_view text, char sep
   if (!(readDashDate(c, t) && c.literal(separator) && readClock24(c, t) && c.done())) {
     return std::nullopt;
   }
-  return toInstant(t);
+  return civilInstant(t);
 }
 
 std::optional<std::chrono::sys_seconds> dashDateBlank(std::string_view text) {
@@ -184,7 +93,7 @@ std::optional<std::chrono::sys_seconds> slashDate12(std::string_view text) {
   if (!(pm || c.word("AM")) || !c.done()) return std::nullopt;
   if (t.hour < 1 || t.hour > 12) return std::nullopt;
   t.hour = t.hour % 12 + (pm ? 12 : 0);
-  return toInstant(t);
+  return civilInstant(t);
 }
 
 // Fri Mar 15 14:05:09 UTC 2024; the day may be padded with a blank (Mar  5) as date(1) does.
@@ -206,7 +115,7 @@ std::optional<std::chrono::sys_seconds> unixDate(std::string_view text) {
   }
   t.month = month_index + 1;
   t.offset = zoneOffset(zone);
-  return toInstant(t);
+  return civilInstant(t);
 }
 
 // 2024-03-15T14:05:09Z or 2024-03-15T14:05:09+01:00
@@ -225,7 +134,7 @@ std::optional<std::chrono::sys_seconds> rfc3339(std::string_view text) {
     t.offset = east ? offset : -offset;
   }
   if (!c.done()) return std::nullopt;
-  return toInstant(t);
+  return civilInstant(t);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#ifndef VANTREL_HMCSIM_COMMANDS_CONSOLE_ADMIN_NAME_FILTER_H_
-#define VANTREL_HMCSIM_COMMANDS_CONSOLE_ADMIN_NAME_FILTER_H_
+#ifndef VANTREL_HMCSIM_COMMANDS_NAME_FILTER_H_
+#define VANTREL_HMCSIM_COMMANDS_NAME_FILTER_H_
 
-// The --filter of the console's own listings (lshmcusr "names=a,b", lshmcfs "label=x"). As
-// with every console filter, each comma is a separator: a word with "=" starts the next
+// The --filter of the console's listings (lshmcusr "names=a,b", lshmcfs "label=x", and the
+// partition filters of partition_filter.h). As with every console filter, each comma is a separator: a word with "=" starts the next
 // filter, any other word is one more value of the current one. The shell has already
 // removed the quotes around the whole argument.
 
@@ -21,6 +21,8 @@ class NameFilter {
  public:
   // Whether `value` passes the filter `name`.
   [[nodiscard]] bool Passes(std::string_view name, std::string_view value) const;
+  // The values given to the filter `name`, in order; nullptr when it was not given.
+  [[nodiscard]] const std::vector<std::string>* Values(std::string_view name) const;
 
  private:
   friend std::expected<NameFilter, shell::Outcome> ParseNameFilter(
@@ -35,4 +37,4 @@ class NameFilter {
 
 }  // namespace vantrel::hmcsim::commands
 
-#endif  // VANTREL_HMCSIM_COMMANDS_CONSOLE_ADMIN_NAME_FILTER_H_
+#endif  // VANTREL_HMCSIM_COMMANDS_NAME_FILTER_H_

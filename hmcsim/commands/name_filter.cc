@@ -1,4 +1,4 @@
-#include "hmcsim/commands/console_admin/name_filter.h"
+#include "hmcsim/commands/name_filter.h"
 
 #include <fmt/format.h>
 
@@ -11,6 +11,11 @@ namespace vantrel::hmcsim::commands {
 bool NameFilter::Passes(std::string_view name, std::string_view value) const {
   const auto found = values_.find(name);
   return found == values_.end() || std::ranges::find(found->second, value) != found->second.end();
+}
+
+const std::vector<std::string>* NameFilter::Values(std::string_view name) const {
+  const auto found = values_.find(name);
+  return found == values_.end() ? nullptr : &found->second;
 }
 
 std::expected<NameFilter, shell::Outcome> ParseNameFilter(
