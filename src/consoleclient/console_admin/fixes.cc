@@ -7,15 +7,13 @@
 #include <utility>
 
 #include "consoleclient/console/hmc_identity.h"
-#include "consoleclient/console_admin/admin_command.h"
+#include "consoleclient/session/run_or_wrap.h"
 #include "consoleclient/console_admin/admin_filter.h"
 #include "consoleclient/readers/parser.h"
 #include "consoleclient/readers/text_util.h"
 
 namespace vantrel::console {
 namespace {
-
-using admin::runOrWrap;
 
 // `line` trimmed, without the double quotes that open or close a multi-line value.
 std::string_view unquotedLine(std::string_view line) {

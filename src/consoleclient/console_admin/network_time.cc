@@ -9,14 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "consoleclient/console_admin/admin_command.h"
+#include "consoleclient/session/run_or_wrap.h"
 #include "consoleclient/readers/parser.h"
 #include "consoleclient/readers/text_util.h"
 
 namespace vantrel::console {
 namespace {
-
-using admin::runOrWrap;
 
 // A console list attribute: empty for an empty value or "none".
 std::vector<std::string> listAttribute(std::string_view value) {

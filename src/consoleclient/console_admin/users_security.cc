@@ -4,15 +4,13 @@
 
 #include <utility>
 
-#include "consoleclient/console_admin/admin_command.h"
+#include "consoleclient/session/run_or_wrap.h"
 #include "consoleclient/console_admin/admin_filter.h"
 #include "consoleclient/readers/parser.h"
 #include "consoleclient/readers/text_util.h"
 
 namespace vantrel::console {
 namespace {
-
-using admin::runOrWrap;
 
 // The comma-separated names of a -F list, for parseCSVOutput.
 std::vector<std::string> fieldNames(std::string_view list) {

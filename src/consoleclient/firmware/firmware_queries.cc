@@ -7,18 +7,11 @@
 #include "consoleclient/readers/parser.h"
 #include "consoleclient/readers/quote.h"
 #include "consoleclient/readers/text_util.h"
+#include "consoleclient/session/run_or_wrap.h"
 #include "consoleclient/system/managed_systems.h"
 
 namespace vantrel::console {
 namespace {
-
-// Runs `command`; a failure comes back as "<failure>: <the command's error>".
-Result<std::string> runOrWrap(const Client& client, const std::string& command,
-                              std::string_view failure) {
-  auto output = client.Run(command);
-  if (!output) return std::unexpected(Error::Wrap(failure, output.error()));
-  return output;
-}
 
 // The names of a -F list, in order.
 std::vector<std::string> fieldNames(std::string_view fields) {

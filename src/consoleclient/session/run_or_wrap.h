@@ -1,7 +1,7 @@
-#ifndef VANTREL_CONSOLECLIENT_CONSOLE_ADMIN_ADMIN_COMMAND_H_
-#define VANTREL_CONSOLECLIENT_CONSOLE_ADMIN_ADMIN_COMMAND_H_
+#ifndef VANTREL_CONSOLECLIENT_SESSION_RUN_OR_WRAP_H_
+#define VANTREL_CONSOLECLIENT_SESSION_RUN_OR_WRAP_H_
 
-// Internal to console_admin/: the run of one query whose failure names what was asked.
+// The run of one query whose failure names what was asked, shared by the query families.
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "common/error.h"
 #include "consoleclient/session/client.h"
 
-namespace vantrel::console::admin {
+namespace vantrel::console {
 
 // Runs `command`; a failure comes back as "<failure>: <the command's error>", which keeps
 // the runner's sentinel errors detectable.
@@ -20,6 +20,6 @@ namespace vantrel::console::admin {
   return output;
 }
 
-}  // namespace vantrel::console::admin
+}  // namespace vantrel::console
 
-#endif  // VANTREL_CONSOLECLIENT_CONSOLE_ADMIN_ADMIN_COMMAND_H_
+#endif  // VANTREL_CONSOLECLIENT_SESSION_RUN_OR_WRAP_H_
