@@ -16,6 +16,7 @@
 #include "consoleclient/objects/managed_system_obj.h"
 #include "consoleclient/readers/parser.h"
 #include "consoleclient/session/errors.h"
+#include "consoleclient/objects/unconnected_handle_test_util.h"
 #include "manual_clock_env.h"
 
 namespace vantrel::console {
@@ -42,33 +43,9 @@ LPAR listedRecord() {
   return listed.front();
 }
 
-// A system record with only a name and a state.
-ManagedSystem systemRecord(std::string name, std::string state) {
-  ManagedSystem record;
-  record.Name = std::move(name);
-  record.State = std::move(state);
-  return record;
-}
-
-// A handle that never connects: every console command fails with ErrNotConnected, so the
-// objects show what they do with their cached data alone.
-class LPARObjTest : public ::testing::Test {
+class LPARObjTest : public UnconnectedHandleTest {
  protected:
-  void SetUp() override {
-    auto config = std::make_shared<Config>();
-    config->Host = "hmc1";
-    config->Username = "hscroot";
-    config->Password = "secret";
-    auto hmc = NewHMC(config, clock_);
-    ASSERT_TRUE(hmc) << hmc.error().message();
-    hmc_ = std::move(*hmc);
-  }
-
-  ManagedSystemObj& system() { return hmc_->getOrCreateSystem("sys1"); }
   LPARObj& lpar() { return system().getOrCreateLPAR("lp1"); }
-
-  testing::ManualClockEnv clock_;
-  std::unique_ptr<HMC> hmc_;
 };
 
 TEST_F(LPARObjTest, ObjectsAreMadeOnceAndKnowTheirOwners) {

@@ -13,6 +13,7 @@
 #include "consoleclient/readers/parser.h"
 #include "consoleclient/session/errors.h"
 #include "consoleclient/system/managed_system_readers.h"
+#include "consoleclient/objects/unconnected_handle_test_util.h"
 #include "manual_clock_env.h"
 
 namespace vantrel::console {
@@ -20,33 +21,7 @@ namespace {
 
 using ::testing::StartsWith;
 
-// A system record with only a name and a state.
-ManagedSystem systemRecord(std::string name, std::string state) {
-  ManagedSystem record;
-  record.Name = std::move(name);
-  record.State = std::move(state);
-  return record;
-}
-
-// A handle that never connects: every console command fails with ErrNotConnected, so the
-// objects show what they do with their cached data alone.
-class ManagedSystemObjTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto config = std::make_shared<Config>();
-    config->Host = "hmc1";
-    config->Username = "hscroot";
-    config->Password = "secret";
-    auto hmc = NewHMC(config, clock_);
-    ASSERT_TRUE(hmc) << hmc.error().message();
-    hmc_ = std::move(*hmc);
-  }
-
-  ManagedSystemObj& system() { return hmc_->getOrCreateSystem("sys1"); }
-
-  testing::ManualClockEnv clock_;
-  std::unique_ptr<HMC> hmc_;
-};
+using ManagedSystemObjTest = UnconnectedHandleTest;
 
 TEST_F(ManagedSystemObjTest, ObjectsAreMadeOnceAndStartEmpty) {
   ManagedSystemObj& first = system();
