@@ -23,6 +23,7 @@
 #include "consoleclient/console_admin/users_security.h"
 #include "consoleclient/session/client.h"
 #include "consoleclient/session/errors.h"
+#include "connected_sim_test.h"
 #include "test_support.h"
 
 namespace vantrel::console {
@@ -31,10 +32,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-using vantrel::testing::ConfigFor;
-using vantrel::testing::SimOptions;
-using vantrel::testing::StartSim;
-using vantrel::testing::TempDir;
 
 // A frozen console two hours east of UTC, up for a day, an hour, a minute and 1.9 seconds,
 // with two current fixes and an old-style one, time servers and two users; it manages one
@@ -96,34 +93,9 @@ std::string CommandFailure(std::string_view failure, std::string_view line,
                      console_message);
 }
 
-class ConsoleAdminTest : public ::testing::Test {
+class ConsoleAdminTest : public ConnectedSimTest {
  protected:
-  void SetUp() override {
-    hmcsim::ServerOptions options = SimOptions();
-    options.world_json = kWorldJson;
-    server_ = StartSim(std::move(options));
-    ASSERT_NE(server_, nullptr);
-    auto client = NewClient(ConfigFor(*server_, dir_));
-    ASSERT_TRUE(client) << client.error().message();
-    client_ = std::move(*client);
-    const Status connected = client_->Connect();
-    ASSERT_TRUE(connected) << connected.error().message();
-  }
-  void TearDown() override {
-    client_.reset();
-    if (server_) server_->Stop();
-  }
-
-  [[nodiscard]] const Client& client() const { return *client_; }
-
-  // The lines that reached the console since the record was last cleared, in order.
-  [[nodiscard]] std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const hmcsim::CommandRecord& command : server_->ExecutedCommands()) {
-      lines.push_back(command.line);
-    }
-    return lines;
-  }
+  ConsoleAdminTest() : ConnectedSimTest(kWorldJson) {}
 
   // The console's answer to lines starting with `prefix`, until the knobs are cleared.
   void Answer(std::string prefix, int status, std::string out) {
@@ -132,10 +104,6 @@ class ConsoleAdminTest : public ::testing::Test {
                                .stdout_text = std::move(out),
                                .stderr_text = ""});
   }
-
-  TempDir dir_;
-  std::unique_ptr<hmcsim::Server> server_;
-  std::unique_ptr<Client> client_;
 };
 
 TEST_F(ConsoleAdminTest, EachQuerySendsItsExactCommandLine) {

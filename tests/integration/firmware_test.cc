@@ -22,6 +22,7 @@
 #include "consoleclient/session/client.h"
 #include "consoleclient/session/errors.h"
 #include "hmcsim/server.h"
+#include "connected_sim_test.h"
 #include "test_support.h"
 
 namespace vantrel::console {
@@ -107,37 +108,9 @@ std::string CommandFailure(std::string_view failure, std::string_view line,
                      console_message);
 }
 
-class FirmwareTest : public ::testing::Test {
+class FirmwareTest : public ConnectedSimTest {
  protected:
-  void SetUp() override {
-    hmcsim::ServerOptions options = vantrel::testing::SimOptions();
-    options.world_json = kWorldJson;
-    server_ = vantrel::testing::StartSim(std::move(options));
-    ASSERT_NE(server_, nullptr);
-    auto client = NewClient(vantrel::testing::ConfigFor(*server_, dir_));
-    ASSERT_TRUE(client) << client.error().message();
-    client_ = std::move(*client);
-    const Status connected = client_->Connect();
-    ASSERT_TRUE(connected) << connected.error().message();
-    server_->ClearRecord();
-  }
-  void TearDown() override {
-    client_.reset();
-    if (server_) server_->Stop();
-  }
-
-  [[nodiscard]] const Client& client() const { return *client_; }
-
-  // The command lines the console received since the record was last cleared.
-  [[nodiscard]] std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const auto& command : server_->ExecutedCommands()) lines.push_back(command.line);
-    return lines;
-  }
-
-  vantrel::testing::TempDir dir_;
-  std::unique_ptr<hmcsim::Server> server_;
-  std::unique_ptr<Client> client_;
+  FirmwareTest() : ConnectedSimTest(kWorldJson) {}
 };
 
 TEST_F(FirmwareTest, GetSystemFirmwareLevelReadsTheLevelsAndTheSystemsIdentity) {

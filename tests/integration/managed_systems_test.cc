@@ -23,6 +23,7 @@
 #include "consoleclient/session/errors.h"
 #include "consoleclient/console/hmc_identity.h"
 #include "consoleclient/system/managed_systems.h"
+#include "connected_sim_test.h"
 #include "test_support.h"
 
 namespace vantrel::console {
@@ -61,10 +62,6 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-using vantrel::testing::ConfigFor;
-using vantrel::testing::SimOptions;
-using vantrel::testing::StartSim;
-using vantrel::testing::TempDir;
 
 // sys-a runs, with a service partition, RMC, one assigned and one free slot (a description
 // with a comma) and a second switch; sys-b is powered off and has no slots; sys-c cannot be
@@ -177,43 +174,15 @@ IOAdapterInfo Adapter(std::string description, std::string phys_loc, std::string
   return adapter;
 }
 
-class ManagedSystemTest : public ::testing::Test {
+class ManagedSystemTest : public ConnectedSimTest {
  protected:
-  void SetUp() override {
-    hmcsim::ServerOptions options = SimOptions();
-    options.world_json = kWorldJson;
-    server_ = StartSim(std::move(options));
-    ASSERT_NE(server_, nullptr);
-    auto client = NewClient(ConfigFor(*server_, dir_));
-    ASSERT_TRUE(client) << client.error().message();
-    client_ = std::move(*client);
-    const Status connected = client_->Connect();
-    ASSERT_TRUE(connected) << connected.error().message();
-    server_->ClearRecord();
-  }
-  void TearDown() override {
-    client_.reset();
-    if (server_) server_->Stop();
-  }
-
-  [[nodiscard]] const Client& client() const { return *client_; }
-
-  // The command lines the console received since the record was last cleared.
-  [[nodiscard]] std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const auto& command : server_->ExecutedCommands()) lines.push_back(command.line);
-    return lines;
-  }
+  ManagedSystemTest() : ConnectedSimTest(kWorldJson) {}
 
   // The system's state as the console reports it now, or the query's error text.
   [[nodiscard]] std::string StateOf(std::string_view system) const {
     auto state = GetManagedSystemState(client(), system);
     return state ? *state : "error: " + state.error().message();
   }
-
-  TempDir dir_;
-  std::unique_ptr<hmcsim::Server> server_;
-  std::unique_ptr<Client> client_;
 };
 
 TEST_F(ManagedSystemTest, ListsEverySystemWithTheListedFieldsOnly) {

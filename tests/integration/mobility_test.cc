@@ -25,6 +25,7 @@
 #include "consoleclient/session/errors.h"
 #include "hmcsim/server.h"
 #include "manual_clock_env.h"
+#include "connected_sim_test.h"
 #include "test_support.h"
 
 namespace vantrel::console {
@@ -87,34 +88,13 @@ constexpr const char* kWorldJson = R"json({
 })json";
 
 // A console over kWorldJson whose moves take `migration`, and a connected client.
-class MobilityTest : public ::testing::Test {
+class MobilityTest : public ConnectedSimTest {
  protected:
   explicit MobilityTest(std::chrono::milliseconds migration = std::chrono::milliseconds(0))
-      : migration_(migration) {}
+      : ConnectedSimTest(kWorldJson), migration_(migration) {}
 
-  void SetUp() override {
-    hmcsim::ServerOptions options = vantrel::testing::SimOptions();
-    options.world_json = kWorldJson;
+  void AdjustOptions(hmcsim::ServerOptions& options) override {
     options.migration_duration = migration_;
-    server_ = vantrel::testing::StartSim(std::move(options));
-    ASSERT_NE(server_, nullptr);
-    auto client = NewClient(vantrel::testing::ConfigFor(*server_, dir_));
-    ASSERT_TRUE(client) << client.error().message();
-    client_ = std::move(*client);
-    const Status connected = client_->Connect();
-    ASSERT_TRUE(connected) << connected.error().message();
-    server_->ClearRecord();
-  }
-  void TearDown() override {
-    if (server_) server_->Stop();
-  }
-
-  [[nodiscard]] std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const hmcsim::CommandRecord& record : server_->ExecutedCommands()) {
-      lines.push_back(record.line);
-    }
-    return lines;
   }
 
   [[nodiscard]] std::string StateOn(const std::string& system, const std::string& lpar) const {
@@ -123,9 +103,6 @@ class MobilityTest : public ::testing::Test {
   }
 
   const std::chrono::milliseconds migration_;
-  vantrel::testing::TempDir dir_;
-  std::unique_ptr<hmcsim::Server> server_;
-  std::unique_ptr<Client> client_;
 };
 
 // Moves that are still running when the test ends.
