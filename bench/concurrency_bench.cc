@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "consoleclient/session/client.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 
 namespace {
 

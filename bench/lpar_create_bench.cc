@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "hmcsim/world_generator.h"
+#include "hmcsim/world/world_generator.h"
 #include "terraform_bench.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <map>
 #include <string>
 
-#include "hmcsim/server.h"
-#include "hmcsim/world_generator.h"
+#include "hmcsim/ssh/server.h"
+#include "hmcsim/world/world_generator.h"
 #include "tfclient/terraform_driver.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "tfclient/terraform_driver.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "consoleclient/session/client.h"
-#include "hmcsim/world_generator.h"
+#include "hmcsim/world/world_generator.h"
 #include "terraform_bench.h"
 
 namespace {

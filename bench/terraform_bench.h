@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "terraform_cli.h"
 #include "test_support.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "hmcsim/test_client.h"
-#include "hmcsim/test_process.h"
+#include "hmcsim/testing/test_client.h"
+#include "hmcsim/testing/test_process.h"
 
 namespace vantrel::hmcsim {
 namespace {

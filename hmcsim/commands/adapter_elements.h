@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "hmcsim/partition.h"
+#include "hmcsim/world/partition.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -4,7 +4,7 @@
 // The families of console commands. A new family gets a file of its own and one line in
 // StandardCommands.
 
-#include "hmcsim/command_registry.h"
+#include "hmcsim/console/command_registry.h"
 
 namespace vantrel::hmcsim::commands {
 

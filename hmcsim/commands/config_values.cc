@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "hmcsim/record_format.h"
+#include "hmcsim/console/record_format.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "hmcsim/console.h"
-#include "hmcsim/test_worlds.h"
-#include "hmcsim/world.h"
+#include "hmcsim/console/console.h"
+#include "hmcsim/testing/test_worlds.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::testing {
 

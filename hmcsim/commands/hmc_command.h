@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hmcsim/record_format.h"
-#include "hmcsim/shell_run.h"
+#include "hmcsim/console/record_format.h"
+#include "hmcsim/shell/shell_run.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hmcsim/shell_run.h"
+#include "hmcsim/shell/shell_run.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hmcsim/shell_run.h"
-#include "hmcsim/world.h"
+#include "hmcsim/shell/shell_run.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

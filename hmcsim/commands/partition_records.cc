@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "hmcsim/commands/hmc_command.h"
-#include "hmcsim/translations.h"
+#include "hmcsim/console/translations.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

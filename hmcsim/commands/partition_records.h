@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hmcsim/language.h"
-#include "hmcsim/partition.h"
-#include "hmcsim/record_format.h"
+#include "hmcsim/console/language.h"
+#include "hmcsim/world/partition.h"
+#include "hmcsim/console/record_format.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -6,7 +6,7 @@
 #include <expected>
 #include <string>
 
-#include "hmcsim/world.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -18,7 +18,7 @@
 
 #include "cli/cli_commands.h"
 #include "fake_env.h"
-#include "hmcsim/test_process.h"
+#include "hmcsim/testing/test_process.h"
 #include "manual_clock_env.h"
 #include "test_support.h"
 

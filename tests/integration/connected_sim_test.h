@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "consoleclient/session/client.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "test_support.h"
 
 namespace vantrel::console {

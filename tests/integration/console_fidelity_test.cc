@@ -16,7 +16,7 @@
 #include "consoleclient/session/client.h"
 #include "consoleclient/system/managed_systems.h"
 #include "consoleclient/vios/vios_adapters.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "resource/lpar/lpar_state.h"
 #include "test_support.h"
 

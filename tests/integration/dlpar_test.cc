@@ -18,7 +18,7 @@
 #include "consoleclient/dlpar/dlpar_resources.h"
 #include "consoleclient/session/client.h"
 #include "consoleclient/session/errors.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "test_support.h"
 
 namespace vantrel::console {

@@ -21,7 +21,7 @@
 #include "consoleclient/firmware/firmware_report.h"
 #include "consoleclient/session/client.h"
 #include "consoleclient/session/errors.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "connected_sim_test.h"
 #include "test_support.h"
 

@@ -17,7 +17,7 @@
 #include "consoleclient/lpar_changes/lpar_power.h"
 #include "consoleclient/lpar_changes/lpar_settings.h"
 #include "consoleclient/session/client.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "test_support.h"
 
 namespace vantrel::console {

@@ -16,7 +16,7 @@
 #include "consoleclient/console/hmc.h"
 #include "consoleclient/lpar/lpar_queries.h"
 #include "consoleclient/lpar_changes/lpar_power.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "manual_clock_env.h"
 #include "provider/data.h"
 #include "resource/lpar/lpar_resource.h"

@@ -23,7 +23,7 @@
 #include "consoleclient/readers/quote.h"
 #include "consoleclient/session/client.h"
 #include "consoleclient/session/errors.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "manual_clock_env.h"
 #include "connected_sim_test.h"
 #include "test_support.h"

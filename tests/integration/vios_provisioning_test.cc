@@ -12,7 +12,7 @@
 
 #include "common/keyed_mutex.h"
 #include "consoleclient/session/client.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "test_support.h"
 
 namespace vantrel::resource {

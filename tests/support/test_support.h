@@ -9,7 +9,7 @@
 #include <string>
 
 #include "consoleclient/session/config.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 
 namespace vantrel::testing {
 

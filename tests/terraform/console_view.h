@@ -16,7 +16,7 @@
 
 #include "common/error.h"
 #include "consoleclient/session/client.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "test_support.h"
 
 namespace vantrel::tftest {

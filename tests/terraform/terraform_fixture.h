@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console_view.h"
-#include "hmcsim/server.h"
+#include "hmcsim/ssh/server.h"
 #include "terraform_cli.h"
 #include "terraform_json.h"
 #include "test_support.h"

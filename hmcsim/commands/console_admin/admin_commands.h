@@ -4,7 +4,7 @@
 // The listings of the console's own administration data, one file each; lshmc, which
 // prints the rest of it, lives with the other listings.
 
-#include "hmcsim/command_registry.h"
+#include "hmcsim/console/command_registry.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "hmcsim/record_format.h"
-#include "hmcsim/world.h"
+#include "hmcsim/console/record_format.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "hmcsim/command_registry.h"
+#include "hmcsim/console/command_registry.h"
 #include "hmcsim/commands/hmc_command.h"
 
 namespace vantrel::hmcsim::commands {

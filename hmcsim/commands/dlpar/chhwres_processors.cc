@@ -7,7 +7,7 @@
 
 #include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/hmc_command.h"
-#include "hmcsim/partition_states.h"
+#include "hmcsim/world/partition_states.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "hmcsim/commands/config_data.h"
-#include "hmcsim/world.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

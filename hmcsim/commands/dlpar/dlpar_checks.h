@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "hmcsim/partition.h"
-#include "hmcsim/shell_run.h"
+#include "hmcsim/world/partition.h"
+#include "hmcsim/shell/shell_run.h"
 
 namespace vantrel::hmcsim::commands {
 

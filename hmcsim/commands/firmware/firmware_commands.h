@@ -3,7 +3,7 @@
 
 // The handlers of the firmware commands, which AddFirmwareCommands registers.
 
-#include "hmcsim/command_registry.h"
+#include "hmcsim/console/command_registry.h"
 
 namespace vantrel::hmcsim::commands {
 

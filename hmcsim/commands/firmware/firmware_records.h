@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hmcsim/record_format.h"
-#include "hmcsim/world.h"
+#include "hmcsim/console/record_format.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "hmcsim/partition_states.h"
-#include "hmcsim/world.h"
+#include "hmcsim/world/partition_states.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

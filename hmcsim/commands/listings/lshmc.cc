@@ -12,7 +12,7 @@
 
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/console_admin/console_settings.h"
-#include "hmcsim/record_format.h"
+#include "hmcsim/console/record_format.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

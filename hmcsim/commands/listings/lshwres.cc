@@ -12,7 +12,7 @@
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/hmc_command.h"
 #include "hmcsim/commands/listings/lshwres_lpar.h"
-#include "hmcsim/record_format.h"
+#include "hmcsim/console/record_format.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

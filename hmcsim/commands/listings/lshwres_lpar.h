@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "hmcsim/commands/hmc_command.h"
-#include "hmcsim/world.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

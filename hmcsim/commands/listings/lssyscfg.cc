@@ -15,7 +15,7 @@
 #include "hmcsim/commands/mobility/mobility_attributes.h"
 #include "hmcsim/commands/partition_filter.h"
 #include "hmcsim/commands/partition_records.h"
-#include "hmcsim/record_format.h"
+#include "hmcsim/console/record_format.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "hmcsim/commands/config_data.h"
-#include "hmcsim/partition.h"
+#include "hmcsim/world/partition.h"
 
 namespace vantrel::hmcsim::commands {
 

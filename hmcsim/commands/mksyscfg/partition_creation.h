@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "hmcsim/partition.h"
-#include "hmcsim/world.h"
+#include "hmcsim/world/partition.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

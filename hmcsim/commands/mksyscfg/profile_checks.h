@@ -8,8 +8,8 @@
 #include <expected>
 #include <string>
 
-#include "hmcsim/partition.h"
-#include "hmcsim/world.h"
+#include "hmcsim/world/partition.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -12,7 +12,7 @@
 
 #include "hmcsim/commands/config_data.h"
 #include "hmcsim/commands/partition_target.h"
-#include "hmcsim/world.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "hmcsim/commands/config_data.h"
-#include "hmcsim/partition.h"
+#include "hmcsim/world/partition.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -14,7 +14,7 @@
 #include "hmcsim/commands/mobility/migration_checks.h"
 #include "hmcsim/commands/mobility/mobility_commands.h"
 #include "hmcsim/commands/partition_filter.h"
-#include "hmcsim/migrations.h"
+#include "hmcsim/migrations/migrations.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

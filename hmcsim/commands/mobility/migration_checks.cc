@@ -9,8 +9,8 @@
 #include "hmcsim/commands/hmc_command.h"
 #include "hmcsim/commands/mksyscfg/partition_config.h"
 #include "hmcsim/commands/mobility/mobility_attributes.h"
-#include "hmcsim/migrations.h"
-#include "hmcsim/partition_states.h"
+#include "hmcsim/migrations/migrations.h"
+#include "hmcsim/world/partition_states.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "hmcsim/commands/mobility/migration_request.h"
-#include "hmcsim/world.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

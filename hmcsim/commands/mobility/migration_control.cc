@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "hmcsim/migrations.h"
-#include "hmcsim/partition_states.h"
+#include "hmcsim/migrations/migrations.h"
+#include "hmcsim/world/partition_states.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "hmcsim/commands/mobility/migration_checks.h"
 #include "hmcsim/commands/partition_target.h"
-#include "hmcsim/record_format.h"
-#include "hmcsim/world.h"
+#include "hmcsim/console/record_format.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

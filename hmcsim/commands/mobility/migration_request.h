@@ -13,7 +13,7 @@
 
 #include "hmcsim/commands/hmc_command.h"
 #include "hmcsim/commands/partition_target.h"
-#include "hmcsim/migration_records.h"
+#include "hmcsim/migrations/migration_records.h"
 
 namespace vantrel::hmcsim::commands {
 

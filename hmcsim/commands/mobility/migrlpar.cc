@@ -18,7 +18,7 @@
 #include "hmcsim/commands/mobility/migration_request.h"
 #include "hmcsim/commands/mobility/mobility_commands.h"
 #include "hmcsim/commands/partition_target.h"
-#include "hmcsim/migrations.h"
+#include "hmcsim/migrations/migrations.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

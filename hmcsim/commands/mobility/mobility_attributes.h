@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hmcsim/record_format.h"
-#include "hmcsim/shell_run.h"
-#include "hmcsim/world.h"
+#include "hmcsim/console/record_format.h"
+#include "hmcsim/shell/shell_run.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

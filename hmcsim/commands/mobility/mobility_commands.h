@@ -3,7 +3,7 @@
 
 // The partition mobility commands, registered with the others in StandardCommands.
 
-#include "hmcsim/command_registry.h"
+#include "hmcsim/console/command_registry.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "hmcsim/commands/command_set.h"
-#include "hmcsim/shell_syntax.h"
+#include "hmcsim/shell/shell_syntax.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/shell/gnu_options.h"
-#include "hmcsim/console_files.h"
+#include "hmcsim/console/console_files.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {

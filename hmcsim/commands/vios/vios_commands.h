@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "hmcsim/world.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hmcsim/world.h"
+#include "hmcsim/world/world.h"
 
 namespace vantrel::hmcsim::commands {
 

@@ -1,0 +1,121 @@
+#include "hmcsim/migrations/migrations.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "hmcsim/migrations/migration_completion.h"
+#include "hmcsim/world/partition_states.h"
+
+namespace vantrel::hmcsim {
+namespace {
+
+template <typename Data, typename System = std::conditional_t<std::is_const_v<Data>,
+                                                              const ManagedSystem, ManagedSystem>>
+System* FindIn(Data& data, std::string_view console, std::string_view name) {
+  auto find = [&](auto& systems) -> System* {
+    const auto found = std::ranges::find(systems, name, &ManagedSystem::name);
+    return found == systems.end() ? nullptr : &*found;
+  };
+  if (console.empty()) return find(data.managed_systems);
+  for (auto& remote : data.remote_consoles) {
+    if (remote.ipaddr == console) return find(remote.managed_systems);
+  }
+  return nullptr;
+}
+
+void Fail(WorldData& data, Migration& move, int progress, std::string message) {
+  ReleaseReservation(data, move);
+  move.outcome = MigrationOutcome::kFailed;
+  move.final_progress = progress;
+  move.error = std::move(message);
+  move.end_time = ConsoleNow(data);
+}
+
+}  // namespace
+
+int MigrationProgress(const Migration& move, std::chrono::steady_clock::time_point now) {
+  if (move.outcome != MigrationOutcome::kRunning) return move.final_progress;
+  if (move.duration.count() <= 0) return 100;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - move.started);
+  return static_cast<int>(
+      std::clamp<long long>(elapsed.count() * 100 / move.duration.count(), 0, 100));
+}
+
+std::string MigrationPhase(const Migration& move, int progress) {
+  if (move.outcome == MigrationOutcome::kCompleted) return "Finished";
+  if (progress < 5) return "Preparing";
+  if (progress < 95) return move.inactive ? "Transferring configuration" : "Transferring memory";
+  return "Finishing";
+}
+
+std::string MigrationState(const Migration& move) {
+  switch (move.outcome) {
+    case MigrationOutcome::kRunning:
+      return "Migrating";
+    case MigrationOutcome::kCompleted:
+      return "Completed";
+    case MigrationOutcome::kFailed:
+      return "Failed";
+    case MigrationOutcome::kStopped:
+      return "Stopped";
+  }
+  return "Migrating";
+}
+
+std::string MigrationRemainingTime(const Migration& move,
+                                   std::chrono::steady_clock::time_point now) {
+  long long seconds = 0;
+  if (move.outcome == MigrationOutcome::kRunning) {
+    const auto left = move.started + move.duration - now;
+    seconds = std::max<long long>(0, std::chrono::ceil<std::chrono::seconds>(left).count());
+  }
+  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+ManagedSystem* FindMoveSystem(WorldData& data, std::string_view console, std::string_view name) {
+  return FindIn(data, console, name);
+}
+
+const ManagedSystem* FindMoveSystem(const WorldData& data, std::string_view console,
+                                    std::string_view name) {
+  return FindIn(data, console, name);
+}
+
+std::chrono::system_clock::time_point ConsoleNow(const WorldData& data) {
+  return data.console.clock.fixed_time.value_or(std::chrono::system_clock::now());
+}
+
+std::string MigratingState(bool inactive) {
+  return inactive ? "Migrating - Not Activated" : "Migrating - Running";
+}
+
+void ReleaseReservation(WorldData& data, const Migration& move) {
+  ManagedSystem* target = FindMoveSystem(data, move.target_console, move.target_system);
+  if (target == nullptr) return;
+  target->memory.available_mb += move.reserved_mb;
+  target->processors.available_units =
+      RoundUnits(target->processors.available_units + move.reserved_units);
+}
+
+void SettleMigrations(WorldData& data, std::chrono::steady_clock::time_point now) {
+  // A failed move leaves its partition "Migrating" on the source until it is recovered.
+  for (Migration& move : data.migrations.moves) {
+    if (move.outcome != MigrationOutcome::kRunning) continue;
+    if (move.fails_after && *move.fails_after <= move.duration &&
+        move.started + *move.fails_after <= now) {
+      Fail(data, move, move.failure_progress, move.failure_message);
+      continue;
+    }
+    if (move.started + move.duration > now) continue;
+    if (auto done = CompleteMigration(data, move); !done) {
+      Fail(data, move, 99, done.error());
+      continue;
+    }
+    move.outcome = MigrationOutcome::kCompleted;
+    move.final_progress = 100;
+    move.end_time = ConsoleNow(data);
+  }
+}
+
+}  // namespace vantrel::hmcsim
