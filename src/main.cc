@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/env.h"
+#include "common/log.h"
 #include "provider/command_line.h"
 #include "provider/provider.h"
 #include "tfplugin/transport/plugin_server.h"
@@ -33,8 +34,12 @@ int main(int argc, char** argv) {
   vantrel::tf::ServeOptions options;
   options.provider_address = VANTREL_PROVIDER_ADDRESS;
   options.debug = std::get<vantrel::provider::CommandLine>(parsed).debug;
-  auto service = std::make_unique<vantrel::tf::ProviderService>(vantrel::provider::New(env));
-  // Serve reports why it could not start on stderr (the only log line the provider writes)
-  // and returns a failure status.
+  // Terraform shows the provider's stderr lines only when the user asks for logs; the
+  // variables it reads for that are inherited by this process.
+  const vantrel::Logger log =
+      vantrel::Logger::ToStandardError(vantrel::LogLevelFromEnvironment(env), env);
+  auto service =
+      std::make_unique<vantrel::tf::ProviderService>(vantrel::provider::New(env, log), log);
+  // Serve reports why it could not start on stderr and returns a failure status.
   return vantrel::tf::Serve(options, std::move(service), env);
 }

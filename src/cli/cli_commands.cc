@@ -98,12 +98,17 @@ std::string CommandHelp(const Command &command) {
     help += fmt::format("\n{}\n", command.details);
   help += "\n--json prints JSON instead of text. The console is the one the "
           "HMC_ variables "
-          "name (see vantrel-console --help).\n";
+          "name (see vantrel-console --help).\n"
+          "--verbose[=LEVEL] writes the client's log to standard error: each "
+          "console command\n"
+          "at debug (the default LEVEL), its output at trace; info, warn and "
+          "error say less.\n";
   return help;
 }
 
 std::string OverviewHelp() {
-  std::string help = "Usage: vantrel-console COMMAND [OPERANDS] [--json]\n\n"
+  std::string help = "Usage: vantrel-console COMMAND [OPERANDS] [--json] "
+                     "[--verbose[=LEVEL]]\n\n"
                      "Reads an IBM Hardware Management Console over SSH and "
                      "prints what it finds, as text or,\n"
                      "with --json, as JSON.\n\nCommands:\n";

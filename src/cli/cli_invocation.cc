@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vantrel::cli {
 
 Result<Invocation>
@@ -19,6 +22,19 @@ parseInvocation(std::span<const std::string_view> arguments) {
       invocation.help = true;
     } else if (argument == "--wait") {
       invocation.wait = true;
+    } else if (argument == "--verbose") {
+      invocation.log_level = LogLevel::kDebug;
+    } else if (argument.starts_with("--verbose=")) {
+      const std::string_view level = argument.substr(std::string_view("--verbose=").size());
+      constexpr std::string_view kLevels[] = {"trace", "debug", "info", "warn",
+                                              "error"};
+      if (std::ranges::find(kLevels, level) == std::end(kLevels)) {
+        return std::unexpected(Error::New(
+            fmt::format("unknown log level \"{}\" for --verbose: use trace, "
+                        "debug, info, warn or error",
+                        level)));
+      }
+      invocation.log_level = ParseLogLevel(level);
     } else {
       return std::unexpected(
           Error::New(fmt::format("unknown flag {}", argument)));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/log.h"
 
 namespace vantrel::cli {
 
@@ -21,6 +22,9 @@ struct Invocation {
   bool json = false; // --json: print JSON instead of text
   bool help = false; // --help or -h anywhere, or the command `help`
   bool wait = false; // --wait: lpm migrate waits until the move has ended
+  // --verbose (DEBUG) or --verbose=LEVEL: the client's log on standard error,
+  // as the provider writes it for Terraform.
+  LogLevel log_level = LogLevel::kOff;
 };
 
 // Reads the arguments after the program name. Flags may stand anywhere; "--"

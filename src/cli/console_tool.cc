@@ -60,6 +60,13 @@ int RunConsoleTool(std::span<const std::string_view> arguments, const Env &env,
   const auto config = configFromEnvironment(env);
   if (!config)
     return Fail(err, kExitFailed, config.error().message());
+  (*config)->Log = Logger(
+      invocation->log_level,
+      [err](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), err);
+        std::fflush(err);
+      },
+      env);
   const auto client = console::NewClient(*config, env);
   if (!client)
     return Fail(err, kExitFailed, client.error().message());

@@ -71,6 +71,15 @@ class PosixEnv final : public Env {
 
 }  // namespace
 
+void Env::WriteStandardError(std::string_view text) const {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 const Env& Env::Default() {
   static const PosixEnv env;
   return env;

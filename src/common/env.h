@@ -5,6 +5,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "common/error.h"
 
@@ -39,6 +40,10 @@ class Env {
   // request ends them at once.
   [[nodiscard]] virtual bool SleepUntil(std::chrono::steady_clock::time_point deadline,
                                         const std::stop_token& stop) const = 0;
+
+  // Writes `text` to the process's standard error, whole, retrying short writes; errors
+  // are dropped (there is nowhere left to report them). Logs go here.
+  virtual void WriteStandardError(std::string_view text) const;
 };
 
 // The text of an errno value as Go prints it: lower-case first letter ("permission denied").

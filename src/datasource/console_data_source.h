@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "provider/data.h"
+#include "provider_data/data.h"
 #include "tfplugin/framework/data_source.h"
 #include "tfplugin/framework/diagnostics.h"
 #include "tfplugin/framework/provider_data.h"

@@ -20,7 +20,7 @@ std::unexpected<ConfigureFailure> Failure(std::string summary, std::string detai
 }  // namespace
 
 std::expected<std::shared_ptr<const Data>, ConfigureFailure> ConnectToConsole(
-    const consoleProviderModel& model, const Env& env) {
+    const consoleProviderModel& model, const Env& env, const Logger& log) {
   // Every variable is read before any check, so the checks see one consistent picture.
   auto config = std::make_shared<console::Config>();
   config->Host = ResolveString(model.Host, env, "HMC_HOST");
@@ -53,6 +53,16 @@ std::expected<std::shared_ptr<const Data>, ConfigureFailure> ConnectToConsole(
                    "Either password or private_key must be set for HMC authentication.");
   }
 
+  config->Log = log;
+  log.Named("provider")
+      .Info("configuring the provider", {{"host", config->Host},
+                                         {"port", config->Port},
+                                         {"user", config->Username},
+                                         {"password_set", !config->Password.empty()},
+                                         {"private_key_set", !config->PrivateKey.empty()},
+                                         {"insecure", config->InsecureIgnoreHostKey},
+                                         {"timeout", config->Timeout},
+                                         {"command_timeout", config->CommandTimeout}});
   auto hmc = console::NewHMC(config, env);
   if (!hmc) return Failure("Failed to create HMC client", hmc.error().message());
   if (auto connected = (*hmc)->Connect(); !connected) {
@@ -61,6 +71,7 @@ std::expected<std::shared_ptr<const Data>, ConfigureFailure> ConnectToConsole(
   auto data = std::make_shared<Data>();
   data->Client = &(*hmc)->GetClient();
   data->Environment = &env;
+  data->Log = log;
   data->HMC = std::move(*hmc);
   return data;
 }

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "common/env.h"
-#include "provider/data.h"
+#include "common/log.h"
 #include "provider/provider_model.h"
+#include "provider_data/data.h"
 
 namespace vantrel::provider {
 
@@ -18,10 +19,10 @@ struct ConfigureFailure {
 };
 
 // Resolves the nine settings (configuration, then HMC_ variables, then defaults), checks
-// them, creates the console handle and connects it. Nothing is retried; no secret and no
-// key path appears in a failure.
+// them, creates the console handle and connects it, handing `log` to the client and the
+// record. Nothing is retried; no secret and no key path appears in a failure or the log.
 [[nodiscard]] std::expected<std::shared_ptr<const Data>, ConfigureFailure> ConnectToConsole(
-    const consoleProviderModel& model, const Env& env);
+    const consoleProviderModel& model, const Env& env, const Logger& log = {});
 
 }  // namespace vantrel::provider
 

@@ -7,10 +7,10 @@
 #include "datasource/managed_systems_data_source.h"
 #include "datasource/vios_data_source.h"
 #include "datasource/vios_list_data_source.h"
+#include "provider/configure.h"
+#include "provider_data/data.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar_action/lpar_action_resource.h"
-#include "provider/configure.h"
-#include "provider/data.h"
 
 namespace vantrel::provider {
 
@@ -68,7 +68,7 @@ tf::ProviderData consoleProvider::Configure(const tf::ConfigureRequest& request,
                                             tf::Diagnostics& diagnostics) {
   const auto model = ProviderSchema().Decode(request.config, diagnostics);
   if (!model) return {};
-  auto connected = ConnectToConsole(*model, env_);
+  auto connected = ConnectToConsole(*model, env_, log_);
   if (!connected) {
     diagnostics.AddError(connected.error().summary, connected.error().detail);
     return {};
@@ -94,6 +94,8 @@ std::vector<tf::ResourceFactory> consoleProvider::Resources() const {
   return {resource::NewLPARResource, resource::NewLPARActionResource};
 }
 
-std::unique_ptr<tf::Provider> New(const Env& env) { return std::make_unique<consoleProvider>(env); }
+std::unique_ptr<tf::Provider> New(const Env& env, Logger log) {
+  return std::make_unique<consoleProvider>(env, std::move(log));
+}
 
 }  // namespace vantrel::provider

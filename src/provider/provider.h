@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "common/env.h"
+#include "common/log.h"
+#include "provider/provider_model.h"
 #include "tfplugin/framework/model_schema.h"
 #include "tfplugin/framework/provider.h"
-#include "provider/provider_model.h"
 
 namespace vantrel::provider {
 
@@ -23,7 +24,7 @@ inline constexpr const char* kTypeName = "vantrel";
 // each Configure builds a new console handle and connection.
 class consoleProvider final : public tf::Provider {
  public:
-  explicit consoleProvider(const Env& env) : env_(env) {}
+  consoleProvider(const Env& env, Logger log) : env_(env), log_(std::move(log)) {}
 
   [[nodiscard]] std::string TypeName() const override { return kTypeName; }
   [[nodiscard]] tf::Schema GetSchema() const override { return ProviderSchema().schema(); }
@@ -34,10 +35,12 @@ class consoleProvider final : public tf::Provider {
 
  private:
   const Env& env_;
+  const Logger log_;
 };
 
-// A new provider reading its HMC_ fallbacks from `env`.
-[[nodiscard]] std::unique_ptr<tf::Provider> New(const Env& env = Env::Default());
+// A new provider reading its HMC_ fallbacks from `env` and logging to `log` (its console
+// client, its resources' waits and locks).
+[[nodiscard]] std::unique_ptr<tf::Provider> New(const Env& env = Env::Default(), Logger log = {});
 
 }  // namespace vantrel::provider
 

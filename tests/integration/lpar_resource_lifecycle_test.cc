@@ -18,7 +18,7 @@
 #include "consoleclient/lpar_changes/lpar_power.h"
 #include "hmcsim/ssh/server.h"
 #include "manual_clock_env.h"
-#include "provider/data.h"
+#include "provider_data/data.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar_action/lpar_action_resource.h"
@@ -36,7 +36,7 @@ using ::testing::Not;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
-constexpr const char* kSystem = "Server-9009-22A-SN78C3200";
+constexpr const char* kLparResourceLifecycleSystem = "Server-9009-22A-SN78C3200";
 
 // The console with the example world, and the provider's Data for it on a manual clock.
 class ResourceLifecycleTest : public ::testing::Test {
@@ -95,7 +95,7 @@ class ResourceLifecycleTest : public ::testing::Test {
   std::string StateOf(const std::string& lpar) const {
     auto client = console::NewClient(vantrel::testing::ConfigFor(*server_, dir_));
     if (!client || !(*client)->Connect()) return "no connection";
-    auto state = console::GetLPARState(**client, kSystem, lpar);
+    auto state = console::GetLPARState(**client, kLparResourceLifecycleSystem, lpar);
     return state ? *state : "error: " + state.error().message();
   }
 
@@ -109,8 +109,8 @@ class ResourceLifecycleTest : public ::testing::Test {
 // served by vios1 slot 12 and a Fibre Channel one served by vios2 slot 22.
 lparResourceModel WebState() {
   lparResourceModel model{};
-  model.ID = tf::String::Known(std::string(kSystem) + "/linux-web-01");
-  model.SystemName = tf::String::Known(kSystem);
+  model.ID = tf::String::Known(std::string(kLparResourceLifecycleSystem) + "/linux-web-01");
+  model.SystemName = tf::String::Known(kLparResourceLifecycleSystem);
   model.Name = tf::String::Known("linux-web-01");
   model.ProfileName = tf::String::Known("default");
   model.Mem = tf::Int64::Known(8192);
@@ -191,7 +191,7 @@ TEST_F(ResourceLifecycleTest, DeleteOfAPartitionShuttingDownWaitsWithoutPowering
   StartConsole(std::chrono::milliseconds(300));
   auto client = console::NewClient(vantrel::testing::ConfigFor(*server_, dir_));
   ASSERT_TRUE(client && (*client)->Connect());
-  ASSERT_TRUE(console::PowerOffLPAR(**client, kSystem, "linux-web-01"));
+  ASSERT_TRUE(console::PowerOffLPAR(**client, kLparResourceLifecycleSystem, "linux-web-01"));
   ASSERT_EQ(StateOf("linux-web-01"), "Shutting Down");
   server_->ClearRecord();
   auto resource = Configured<lparResource>();
@@ -217,7 +217,7 @@ TEST_F(ResourceLifecycleTest, DeleteWithoutShutdownSendsTheDeleteAndKeepsTheServ
 
 TEST_F(ResourceLifecycleTest, DeleteOfAnInactivePartitionNeedsNoPowerOff) {
   lparResourceModel state = WebState();
-  state.ID = tf::String::Known(std::string(kSystem) + "/aix test 02");
+  state.ID = tf::String::Known(std::string(kLparResourceLifecycleSystem) + "/aix test 02");
   state.Name = tf::String::Known("aix test 02");
   state.ShutdownOnDestroy = tf::Bool::Null();  // an imported state: true
   state.VirtualSCSIAdapters = tf::NestedList<virtualSCSIAdapterModel>::Null();
@@ -250,7 +250,7 @@ TEST_F(ResourceLifecycleTest, UpdateRenamesAndChangesRunningMemory) {
   const lparResourceModel prior = WebState();
   lparResourceModel plan = prior;
   plan.Name = tf::String::Known("linux-web-02");
-  plan.ID = tf::String::Known(std::string(kSystem) + "/linux-web-02");
+  plan.ID = tf::String::Known(std::string(kLparResourceLifecycleSystem) + "/linux-web-02");
   plan.Mem = tf::Int64::Known(10240);
   plan.AutoStart = tf::Bool::Known(true);
   auto resource = Configured<lparResource>();
@@ -266,7 +266,7 @@ TEST_F(ResourceLifecycleTest, UpdateRenamesAndChangesRunningMemory) {
                   "chsyscfg -r prof -m Server-9009-22A-SN78C3200 -i "
                   "\"name=default,lpar_name=linux-web-02,desired_mem=10240\""));
   EXPECT_EQ(result.state.Attribute("id").AsString(),
-            std::string(kSystem) + "/linux-web-02");
+            std::string(kLparResourceLifecycleSystem) + "/linux-web-02");
   EXPECT_EQ(result.state.Attribute("state").AsString(), "Running");
 }
 
@@ -284,7 +284,8 @@ TEST_F(ResourceLifecycleTest, AFailureAfterTheRenameStillRecordsTheNewName) {
   ASSERT_TRUE(result.diagnostics.HasError());
   EXPECT_EQ(result.diagnostics[0].summary, "Failed to update LPAR memory");
   EXPECT_EQ(result.state.Attribute("name").AsString(), "linux-web-02");
-  EXPECT_EQ(result.state.Attribute("id").AsString(), std::string(kSystem) + "/linux-web-02");
+  EXPECT_EQ(result.state.Attribute("id").AsString(),
+            std::string(kLparResourceLifecycleSystem) + "/linux-web-02");
   // The memory did not change, so the state keeps the old size.
   EXPECT_EQ(result.state.Attribute("mem"), tf::Value::Int64(8192));
 }
@@ -307,7 +308,8 @@ TEST_F(ResourceLifecycleTest, ARenameOfUnknownOutcomeRecordsTheNameTheConsoleHas
     EXPECT_THAT(Lines({"chsyscfg"}), SizeIs(1)) << "the rename was sent again";
     const std::string name = moment == Moment::kAfterRunning ? "linux-web-02" : "linux-web-01";
     EXPECT_EQ(result.state.Attribute("name").AsString(), name);
-    EXPECT_EQ(result.state.Attribute("id").AsString(), std::string(kSystem) + "/" + name);
+    EXPECT_EQ(result.state.Attribute("id").AsString(),
+              std::string(kLparResourceLifecycleSystem) + "/" + name);
   }
 }
 
@@ -385,7 +387,7 @@ TEST_F(ResourceLifecycleTest, EachActionDoesWhatItsStateCallsFor) {
     StartConsole(std::chrono::milliseconds(60));
     const std::string lpar = c.lpar.starts_with('"') ? c.lpar.substr(1, c.lpar.size() - 2) : c.lpar;
     lparActionResourceModel plan{};
-    plan.SystemName = tf::String::Known(kSystem);
+    plan.SystemName = tf::String::Known(kLparResourceLifecycleSystem);
     plan.Name = tf::String::Known(lpar);
     plan.Action = tf::String::Known(c.action);
     plan.Force = tf::Bool::Known(c.force);
@@ -408,14 +410,14 @@ TEST_F(ResourceLifecycleTest, EachActionDoesWhatItsStateCallsFor) {
                                           : std::vector<std::string>{c.warning});
     EXPECT_EQ(response.state.Attribute("state").AsString(), c.final_state);
     EXPECT_EQ(response.state.Attribute("id").AsString(),
-              std::string(kSystem) + "/" + lpar + "/" + c.action);
+              std::string(kLparResourceLifecycleSystem) + "/" + lpar + "/" + c.action);
   }
 }
 
 // What an action's configuration alone decides, and the network boot with its addresses.
 TEST_F(ResourceLifecycleTest, ActionSettingsDecideBeforeAnythingChanges) {
   const auto configure = [](lparActionResourceModel& m) {
-    m.SystemName = tf::String::Known(kSystem);
+    m.SystemName = tf::String::Known(kLparResourceLifecycleSystem);
     m.Name = tf::String::Known("linux-web-01");
     m.Action = tf::String::Known("netboot");
     m.Timeout = tf::Int64::Known(300);
@@ -479,7 +481,7 @@ TEST_F(ResourceLifecycleTest, ActionSettingsDecideBeforeAnythingChanges) {
 TEST_F(ResourceLifecycleTest, ActionWaitsEndOnTheirLimitAndRefreshKeepsTheActionOnErrors) {
   StartConsole(std::chrono::hours(1));
   lparActionResourceModel plan{};
-  plan.SystemName = tf::String::Known(kSystem);
+  plan.SystemName = tf::String::Known(kLparResourceLifecycleSystem);
   plan.Name = tf::String::Known("linux-web-01");
   plan.Action = tf::String::Known("hard_shutdown");
   plan.WaitForState = tf::String::Known("not activated");

@@ -11,9 +11,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "common/log.h"
+#include "connected_sim_test.h"
 #include "consoleclient/lpar/lpar_queries.h"
 #include "consoleclient/mobility/lpm_migrate.h"
 #include "consoleclient/mobility/lpm_queries.h"
@@ -25,7 +28,6 @@
 #include "consoleclient/session/errors.h"
 #include "hmcsim/ssh/server.h"
 #include "manual_clock_env.h"
-#include "connected_sim_test.h"
 #include "test_support.h"
 
 namespace vantrel::console {
@@ -42,7 +44,7 @@ using ::testing::StartsWith;
 // 40%) and a\b$c`d e (running, a name for the shell to pass literally). sys-b holds the
 // Virtual I/O Server "vios $2". The console at 10.9.9.9 manages far and takes the password
 // "pa ss$1".
-constexpr const char* kWorldJson = R"json({
+constexpr const char* kMobilityWorldJson = R"json({
   "console": {
     "hostname": "hmc9", "serial_num": "ABC1234", "type_model": "7063-CR1",
     "version": {"version": "10", "release": "3", "service_pack": "1050",
@@ -87,11 +89,11 @@ constexpr const char* kWorldJson = R"json({
   ]
 })json";
 
-// A console over kWorldJson whose moves take `migration`, and a connected client.
+// A console over kMobilityWorldJson whose moves take `migration`, and a connected client.
 class MobilityTest : public ConnectedSimTest {
  protected:
   explicit MobilityTest(std::chrono::milliseconds migration = std::chrono::milliseconds(0))
-      : ConnectedSimTest(kWorldJson), migration_(migration) {}
+      : ConnectedSimTest(kMobilityWorldJson), migration_(migration) {}
 
   void AdjustOptions(hmcsim::ServerOptions& options) override {
     options.migration_duration = migration_;
@@ -518,6 +520,38 @@ TEST_F(MobilityTest, APasswordNeverAppearsInTheErrorOfAFailedRemoteMove) {
       EXPECT_THAT(text, Not(HasSubstr(password))) << c.address;
       EXPECT_THAT(text, Not(HasSubstr(quoteArg(password)))) << c.address;
       EXPECT_THAT(text, Not(HasSubstr(escapeForDoubleQuotes(password)))) << c.address;
+    }
+  }
+}
+
+// The same failed move through a client that logs everything it may (TRACE): the log shows
+// the command and the console's answer, and neither the remote password nor the client's
+// own login password in any form.
+TEST_F(MobilityTest, APasswordNeverAppearsInTheTraceLogOfAFailedRemoteMove) {
+  const std::string password = "p\"a s$s\\w`d";
+  std::vector<std::string> lines;
+  auto config = vantrel::testing::ConfigFor(*server_, dir_);
+  config->Log = Logger(
+      LogLevel::kTrace, [&lines](std::string_view line) { lines.emplace_back(line); },
+      Env::Default());
+  auto logging_client = NewClient(config);
+  ASSERT_TRUE(logging_client) << logging_client.error().message();
+  ASSERT_TRUE((*logging_client)->Connect());
+  (void)failure(MigrateLPARToRemoteHMC(**logging_client, "sys-a", "far", "web 01", "10.9.9.8",
+                                       "hscroot", password));
+  (void)(*logging_client)->Disconnect();
+
+  std::string log;
+  for (const std::string& line : lines) log += line;
+  EXPECT_THAT(log, HasSubstr("--passwd ********"));
+  EXPECT_THAT(log, HasSubstr("HSCLA2B0"));
+  EXPECT_THAT(log, HasSubstr(R"("exit_status":1)"));
+  for (const std::string& secret : {password, std::string("abc123")}) {
+    for (const std::string& form :
+         {secret, quoteArg(secret), escapeForDoubleQuotes(secret),
+          // as a JSON string writes it
+          nlohmann::json(secret).dump().substr(1, nlohmann::json(secret).dump().size() - 2)}) {
+      EXPECT_THAT(log, Not(HasSubstr(form))) << form;
     }
   }
 }

@@ -3,13 +3,6 @@
 #include <filesystem>
 
 namespace vantrel::tftest {
-namespace {
-
-// A throwaway password of these tests; Terraform gets it through HMC_PASSWORD, so that it
-// is never written into the configuration.
-constexpr const char* kPassword = "tf-e2e-secret";
-
-}  // namespace
 
 std::string ExampleWorldWith(const std::vector<nlohmann::json>& partitions) {
   nlohmann::json world = nlohmann::json::parse(vantrel::testing::ExampleWorldJson(), nullptr,
@@ -51,7 +44,7 @@ void TerraformTest::TearDown() {
 
 void TerraformTest::StartConsole(const std::string& world_json,
                                  std::chrono::milliseconds state_change) {
-  auto options = vantrel::testing::SimOptions(kPassword);
+  auto options = vantrel::testing::SimOptions(kConsolePassword);
   options.world_json = world_json;
   options.activation_duration = state_change;
   options.shutdown_duration = state_change;
@@ -91,7 +84,7 @@ CommandOutcome TerraformTest::Terraform(const std::vector<std::string>& args,
   // Written before every command: the console may have been restarted on another port.
   workspace_->WriteFile("provider.tf", ProviderBlock());
   std::map<std::string, std::string> variables = environment;
-  variables["HMC_PASSWORD"] = kPassword;
+  variables["HMC_PASSWORD"] = kConsolePassword;
   return workspace_->Run(args, variables);
 }
 
@@ -99,7 +92,7 @@ CommandOutcome TerraformTest::TerraformInterrupted(
     const std::vector<std::string>& args, const std::function<bool()>& interrupt_when,
     std::chrono::milliseconds& exit_after_interrupt) const {
   workspace_->WriteFile("provider.tf", ProviderBlock());
-  return workspace_->RunInterrupted(args, {{"HMC_PASSWORD", kPassword}}, interrupt_when,
+  return workspace_->RunInterrupted(args, {{"HMC_PASSWORD", kConsolePassword}}, interrupt_when,
                                     exit_after_interrupt);
 }
 
@@ -153,7 +146,7 @@ std::vector<std::string> TerraformTest::LinesOf(const std::string& program) cons
 }
 
 std::unique_ptr<ConsoleView> TerraformTest::View() const {
-  auto view = ConsoleView::Connect(*server_, console_files_, kPassword);
+  auto view = ConsoleView::Connect(*server_, console_files_, kConsolePassword);
   if (!view) {
     ADD_FAILURE() << "cannot read the console: " << view.error().message();
     return nullptr;

@@ -29,6 +29,10 @@ namespace vantrel::tftest {
 // vios2 with ID 2) serve the partitions the tests create.
 inline constexpr const char* kSystem = "Server-9009-22A-SN78C3200";
 
+// A throwaway password of these tests' console; Terraform gets it through HMC_PASSWORD, so
+// that it is never written into the configuration.
+inline constexpr const char* kConsolePassword = "tf-e2e-secret";
+
 // The example world with `partitions` added to the partitions of kSystem.
 [[nodiscard]] std::string ExampleWorldWith(const std::vector<nlohmann::json>& partitions);
 

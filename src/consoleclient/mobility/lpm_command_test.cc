@@ -20,7 +20,7 @@ LPMOperation web01() {
   return lpm;
 }
 
-LPMSCSIMapping scsi(std::string backing = "") {
+LPMSCSIMapping lpmCommandScsi(std::string backing = "") {
   return {.ClientSlot = 5,
           .SourceVIOSName = "vios1",
           .SourceVIOSSlot = 20,
@@ -29,7 +29,7 @@ LPMSCSIMapping scsi(std::string backing = "") {
           .TargetBackingDev = std::move(backing)};
 }
 
-LPMFCMapping fc(std::string port = "") {
+LPMFCMapping lpmCommandFc(std::string port = "") {
   return {.ClientSlot = 6,
           .SourceVIOSName = "vios1",
           .SourceVIOSSlot = 21,
@@ -48,7 +48,7 @@ TEST(BuildLPMCommandTest, BuildsEachPieceInOrder) {
       {"plain validation", "v", [](LPMOperation&) {}, "migrlpar -o v -m A -t B -p web01"},
       {"SCSI mapping and time-out", "m",
        [](LPMOperation& l) {
-         l.VirtualSCSIMappings = {scsi()};
+         l.VirtualSCSIMappings = {lpmCommandScsi()};
          l.OperationTimeout = 600;
        },
        "migrlpar -o m -m A -t B -p web01 -i \"virtual_scsi_mappings=5/vios1/20/vios2/30\" "
@@ -56,8 +56,8 @@ TEST(BuildLPMCommandTest, BuildsEachPieceInOrder) {
       {"every option in its place", "m",
        [](LPMOperation& l) {
          l.OperationTimeout = 60;
-         l.VirtualFCMappings = {fc("fcs0")};
-         l.VirtualSCSIMappings = {scsi("hdisk4"), scsi()};
+         l.VirtualFCMappings = {lpmCommandFc("fcs0")};
+         l.VirtualSCSIMappings = {lpmCommandScsi("hdisk4"), lpmCommandScsi()};
          l.TargetVIOS = {"vios2", "vios3"};
          l.TargetHMC = "10.0.0.9";
          l.TargetProfileName = "moved";
@@ -135,22 +135,24 @@ TEST(BuildLPMCommandTest, RefusesSeparatorsInsideTheQuotedLists) {
        "target VIOS name holds a colon"},
       {"slash in a mapping's source VIOS",
        [](LPMOperation& l) {
-         l.VirtualSCSIMappings = {scsi()};
+         l.VirtualSCSIMappings = {lpmCommandScsi()};
          l.VirtualSCSIMappings[0].SourceVIOSName = "v/1";
        },
        "source VIOS name holds a slash"},
       {"comma in a mapping's target VIOS",
        [](LPMOperation& l) {
-         l.VirtualFCMappings = {fc()};
+         l.VirtualFCMappings = {lpmCommandFc()};
          l.VirtualFCMappings[0].TargetVIOSName = "v,2";
        },
        "target VIOS name holds a comma"},
-      {"slash in a backing device", [](LPMOperation& l) { l.VirtualSCSIMappings = {scsi("a/b")}; },
+      {"slash in a backing device",
+       [](LPMOperation& l) { l.VirtualSCSIMappings = {lpmCommandScsi("a/b")}; },
        "target backing device holds a slash"},
-      {"colon in a physical port", [](LPMOperation& l) { l.VirtualFCMappings = {fc("fcs:0")}; },
+      {"colon in a physical port",
+       [](LPMOperation& l) { l.VirtualFCMappings = {lpmCommandFc("fcs:0")}; },
        "target physical FC port holds a colon"},
       {"double quote in a physical port",
-       [](LPMOperation& l) { l.VirtualFCMappings = {fc("fc\"s0")}; },
+       [](LPMOperation& l) { l.VirtualFCMappings = {lpmCommandFc("fc\"s0")}; },
        "target physical FC port holds a double quote"},
   };
   for (const auto& c : cases) {

@@ -5,15 +5,16 @@
 #include <string>
 
 #include "consoleclient/mobility/lpm_command.h"
-#include "consoleclient/mobility/secret_mask.h"
 #include "consoleclient/readers/quote.h"
 
 namespace vantrel::console {
 namespace {
 
-// Runs `command`; a failure is wrapped in `what`, the output of a success is dropped.
-Status runMigrlpar(const Client& client, const std::string& command, std::string_view what) {
-  const Result<std::string> output = client.Run(command);
+// Runs `command`; a failure is wrapped in `what`, the output of a success is dropped. The
+// client masks `secret` in its log and in the error.
+Status runMigrlpar(const Client& client, const std::string& command, std::string_view what,
+                   std::string_view secret = {}) {
+  const Result<std::string> output = client.Run(command, secret);
   if (!output) return std::unexpected(Error::Wrap(what, output.error()));
   return Ok();
 }
@@ -63,10 +64,8 @@ Status MigrateLPARToRemoteHMC(const Client& client, std::string_view source_syst
   const std::string command = fmt::format("{} --ip {} -u {} --passwd {}",
                                           moveCommand(source_system, target_system, lpar_name),
                                           quoteArg(remote_hmc), quoteArg(user), quoteArg(password));
-  const Status moved = runMigrlpar(
-      client, command, fmt::format("remote HMC LPM migration failed for {}", lpar_name));
-  if (!moved) return std::unexpected(maskSecret(moved.error(), password));
-  return Ok();
+  return runMigrlpar(client, command,
+                     fmt::format("remote HMC LPM migration failed for {}", lpar_name), password);
 }
 
 Status RecoverLPM(const Client& client, std::string_view system_name, std::string_view lpar_name) {

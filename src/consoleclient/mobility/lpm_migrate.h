@@ -28,8 +28,8 @@ namespace vantrel::console {
                                          std::string_view lpar_name);
 
 // Moves the partition to `target_system`, which the console at `remote_hmc` manages, logging
-// in there as `user` with `password`. The password never appears in the error: wherever the
-// runner's error repeats the command line, it is masked (see secret_mask.h).
+// in there as `user` with `password`. The password never appears in the error or the log:
+// the client masks it wherever they repeat the command line (see secret_mask.h).
 [[nodiscard]] Status MigrateLPARToRemoteHMC(const Client& client, std::string_view source_system,
                                             std::string_view target_system,
                                             std::string_view lpar_name, std::string_view remote_hmc,

@@ -48,6 +48,11 @@ LPMWaitOutcome WaitForLPMCompletion(const Client& client, const Env& env,
   while (true) {
     Result<LPMStatus> status = GetLPMStatus(client, system_name, lpar_name);
     if (!status) return {.LastStatus = std::nullopt, .Outcome = std::unexpected(status.error())};
+    client.Log().Debug("waiting for a partition move", {{"system", system_name},
+                                                        {"lpar", lpar_name},
+                                                        {"state", status->State},
+                                                        {"percent", status->PercentComplete},
+                                                        {"waited", env.MonotonicNow() - start}});
     if (status->State == kLPMStateFailed) {
       Error failed = Error::New(fmt::format("LPM failed: {}", status->ErrorMessage));
       return {.LastStatus = std::move(*status), .Outcome = std::unexpected(std::move(failed))};

@@ -4,6 +4,7 @@
 
 #include "consoleclient/session/errors.h"
 #include "consoleclient/session/query_commands.h"
+#include "consoleclient/session/secret_mask.h"
 #include "consoleclient/session/ssh_connection.h"
 #include "consoleclient/session/ssh_settings.h"
 
@@ -55,6 +56,23 @@ Error TimedOut(std::string_view command, const CommandOutput& ran, bool combine_
 
 Error NoSession(const Error& cause) { return Error::Wrap("failed to create SSH session", cause); }
 
+// How much of a command's output a TRACE line carries: a listing of a big system runs to
+// megabytes, which would drown the log and Terraform's reading of it.
+constexpr std::size_t kLoggedOutputLimit = 16 * 1024;
+
+// The word a command's log line gives for how it ended.
+std::string_view OutcomeWord(const CommandOutput& output) {
+  if (output.timed_out) return "timed out";
+  if (output.outcome_unknown) return "outcome unknown";
+  return output.failure ? "failed" : "ok";
+}
+
+std::string_view LoginMethod(const Config& config) {
+  const bool key = !config.PrivateKey.empty() || !config.PrivateKeyData.empty();
+  if (key && !config.Password.empty()) return "key, then password";
+  return key ? "key" : "password";
+}
+
 }  // namespace
 
 struct Client::Ran {
@@ -81,7 +99,7 @@ Result<std::unique_ptr<Client>> NewClient(std::shared_ptr<Config> config, const 
 }
 
 Client::Client(std::shared_ptr<Config> config, const Env& env)
-    : config_(std::move(config)), env_(env) {}
+    : config_(std::move(config)), env_(env), log_(config_->Log.Named("console")) {}
 
 Client::~Client() {
   const std::lock_guard lock(mutex_);
@@ -94,12 +112,21 @@ Status Client::Connect() {
   auto settings = buildSSHConfig(*config_, env_);
   if (!settings)
     return std::unexpected(Error::Wrap("failed to build SSH config", settings.error()));
+  const auto started = env_.MonotonicNow();
   auto connection = SshConnection::Open(*settings);
   if (!connection) {
-    return std::unexpected(
+    Error failed =
         Error::Wrap(fmt::format("failed to connect to HMC at {}:{}", config_->Host, config_->Port),
-                    connection.error()));
+                    connection.error());
+    log_.Error("connecting to the console failed", {{"error", failed.message()}});
+    return std::unexpected(std::move(failed));
   }
+  log_.Info("connected to the console", {{"host", config_->Host},
+                                         {"port", config_->Port},
+                                         {"user", config_->Username},
+                                         {"login", LoginMethod(*config_)},
+                                         {"host_key_checked", !config_->InsecureIgnoreHostKey},
+                                         {"duration", env_.MonotonicNow() - started}});
   connection_ = std::move(*connection);
   connected_ = true;
   return Ok();
@@ -128,15 +155,21 @@ Result<std::shared_ptr<SshConnection>> Client::Reconnect(
   const std::lock_guard lock(mutex_);
   if (!connected_) return std::unexpected(ErrNotConnected());
   if (connection_ != lost && connection_ && !connection_->IsLost()) return connection_;
+  log_.Warn("the connection to the console was lost; reconnecting",
+            {{"host", config_->Host}, {"port", config_->Port}});
   auto settings = buildSSHConfig(*config_, env_);
   if (!settings)
     return std::unexpected(Error::Wrap("failed to build SSH config", settings.error()));
+  const auto started = env_.MonotonicNow();
   auto connection = SshConnection::Open(*settings);
   if (!connection) {
-    return std::unexpected(Error::Wrap(
+    Error failed = Error::Wrap(
         fmt::format("failed to reconnect to HMC at {}:{}", config_->Host, config_->Port),
-        connection.error()));
+        connection.error());
+    log_.Error("reconnecting to the console failed", {{"error", failed.message()}});
+    return std::unexpected(std::move(failed));
   }
+  log_.Info("reconnected to the console", {{"duration", env_.MonotonicNow() - started}});
   connection_ = std::move(*connection);
   return connection_;
 }
@@ -152,6 +185,7 @@ Result<Client::Ran> Client::Execute(std::string_view command, bool combine_strea
     return std::unexpected(OutcomeUnknown(command, ran->failure.value_or("connection lost")));
   }
   // Never sent, or a query: once more on a new connection.
+  if (ran) log_.Debug("console query under way when the connection was lost; sent again");
   const auto fresh = Reconnect(connection);
   if (!fresh) {
     if (Is(fresh.error(), ErrNotConnected())) return std::unexpected(fresh.error());
@@ -166,24 +200,77 @@ Result<Client::Ran> Client::Execute(std::string_view command, bool combine_strea
   return Ran{std::move(*again)};
 }
 
-Result<std::string> Client::Run(std::string_view command) const {
-  auto ran = Execute(command, /*combine_streams=*/true);
-  if (!ran) return std::unexpected(ran.error());
+Result<Client::Ran> Client::ExecuteLogged(std::string_view command, bool combine_streams,
+                                          std::string_view secret) const {
+  if (!log_.Enabled(LogLevel::kDebug)) return Execute(command, combine_streams);
+  const auto started = env_.MonotonicNow();
+  auto ran = Execute(command, combine_streams);
+  const auto duration = env_.MonotonicNow() - started;
+  const std::string shown_command = maskSecretInText(command, secret);
+  if (!ran) {
+    log_.Debug(
+        "console command",
+        {{"command", shown_command},
+         {"duration", duration},
+         {"outcome", Is(ran.error(), ErrCommandOutcomeUnknown()) ? "outcome unknown" : "failed"},
+         {"error", maskSecretInText(ran.error().message(), secret)}});
+    return ran;
+  }
+  const CommandOutput& output = ran->output;
+  const std::size_t output_bytes =
+      output.combined.size() + output.stdout_text.size() + output.stderr_text.size();
+  if (output.exit_status) {
+    log_.Debug("console command", {{"command", shown_command},
+                                   {"channel", output.channel},
+                                   {"duration", duration},
+                                   {"exit_status", *output.exit_status},
+                                   {"output_bytes", output_bytes},
+                                   {"outcome", OutcomeWord(output)}});
+  } else {
+    log_.Debug("console command", {{"command", shown_command},
+                                   {"channel", output.channel},
+                                   {"duration", duration},
+                                   {"output_bytes", output_bytes},
+                                   {"outcome", OutcomeWord(output)},
+                                   {"failure", output.failure.value_or("")}});
+  }
+  if (log_.Enabled(LogLevel::kTrace)) {
+    if (combine_streams) {
+      log_.Trace("console output",
+                 {{"command", shown_command},
+                  {"output",
+                   CappedForLog(maskSecretInText(output.combined, secret), kLoggedOutputLimit)}});
+    } else {
+      log_.Trace("console output",
+                 {{"command", shown_command},
+                  {"stdout",
+                   CappedForLog(maskSecretInText(output.stdout_text, secret), kLoggedOutputLimit)},
+                  {"stderr", CappedForLog(maskSecretInText(output.stderr_text, secret),
+                                          kLoggedOutputLimit)}});
+    }
+  }
+  return ran;
+}
+
+Result<std::string> Client::Run(std::string_view command, std::string_view secret) const {
+  auto ran = ExecuteLogged(command, /*combine_streams=*/true, secret);
+  if (!ran) return std::unexpected(maskSecret(ran.error(), secret));
   std::string output = Trimmed(ran->output.combined);
   if (ran->output.failure) {
-    return std::unexpected(CommandFailed(command, *ran->output.failure, output));
+    return std::unexpected(
+        maskSecret(CommandFailed(command, *ran->output.failure, output), secret));
   }
   return output;
 }
 
-Result<StdStreams> Client::RunWithStderr(std::string_view command) const {
-  auto executed = Execute(command, /*combine_streams=*/false);
-  if (!executed) return std::unexpected(executed.error());
+Result<StdStreams> Client::RunWithStderr(std::string_view command, std::string_view secret) const {
+  auto executed = ExecuteLogged(command, /*combine_streams=*/false, secret);
+  if (!executed) return std::unexpected(maskSecret(executed.error(), secret));
   const CommandOutput* ran = &executed->output;
   StdStreams streams{Trimmed(ran->stdout_text), Trimmed(ran->stderr_text)};
   if (ran->failure) {
     const std::string& shown = streams.Stderr.empty() ? streams.Stdout : streams.Stderr;
-    return std::unexpected(CommandFailed(command, *ran->failure, shown));
+    return std::unexpected(maskSecret(CommandFailed(command, *ran->failure, shown), secret));
   }
   return streams;
 }

@@ -52,10 +52,18 @@ class Client {
   // Runs one command line and returns its trimmed output (stdout and stderr interleaved).
   // On failure the trimmed output stands at the end of the error's text, where callers look
   // for the console's own message.
-  [[nodiscard]] Result<std::string> Run(std::string_view command) const;
+  //
+  // `secret` is a value the command line carries that nobody may read afterwards (a remote
+  // console's password): the log and the returned error show it masked (secret_mask.h).
+  [[nodiscard]] Result<std::string> Run(std::string_view command,
+                                        std::string_view secret = {}) const;
   // As Run, with stdout and stderr kept apart. A failure's text ends with stderr, or with
   // stdout when stderr is empty.
-  [[nodiscard]] Result<StdStreams> RunWithStderr(std::string_view command) const;
+  [[nodiscard]] Result<StdStreams> RunWithStderr(std::string_view command,
+                                                 std::string_view secret = {}) const;
+
+  // The logger of the client's settings, for the library's own waits and polls.
+  [[nodiscard]] const Logger& Log() const { return log_; }
 
   [[nodiscard]] const std::string& Host() const;
   [[nodiscard]] const std::string& Username() const;
@@ -73,9 +81,13 @@ class Client {
   // Runs `command`, replacing a lost connection as the class comment says.
   struct Ran;
   [[nodiscard]] Result<Ran> Execute(std::string_view command, bool combine_streams) const;
+  // Execute, logged.
+  [[nodiscard]] Result<Ran> ExecuteLogged(std::string_view command, bool combine_streams,
+                                          std::string_view secret) const;
 
   const std::shared_ptr<Config> config_;
   const Env& env_;
+  const Logger log_;
   mutable std::mutex mutex_;  // guards connection_; commands run without holding it
   mutable std::shared_ptr<SshConnection> connection_;
   std::atomic<bool> connected_{false};

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/log.h"
+
 namespace vantrel::console {
 
 // Connection settings of one HMC. Shared between the caller, the Client and the HMC handle
@@ -28,6 +30,10 @@ struct Config {
   // is abandoned (its channel closed) and fails; one that changes the console fails as of
   // unknown outcome, since it may still complete there. 0 or less means no limit.
   std::chrono::nanoseconds CommandTimeout{0};
+  // Where the client logs: connections at INFO and WARN, each command at DEBUG (channel,
+  // duration, exit status, output size), its output at TRACE (capped). Writes nothing by
+  // default. Passwords and passphrases are never logged.
+  Logger Log;
 };
 
 }  // namespace vantrel::console

@@ -346,6 +346,7 @@ struct SshConnection::State {
   // channels than we do (a lower limit, or closed ones not yet forgotten). No new channel
   // is opened until one of ours is fully closed.
   bool wait_for_free_channel = false;
+  std::uint64_t channels_opened = 0;
 
   void Wake() const {
     const std::uint64_t one = 1;
@@ -406,6 +407,7 @@ void SshConnection::State::StartTask(std::unique_ptr<Request> request) {
   auto task = std::make_unique<Task>();
   task->request = std::move(request);
   task->channel = channel;
+  task->output.channel = ++channels_opened;
   ssh_callbacks_init(&task->callbacks);
   task->callbacks.userdata = task.get();
   task->callbacks.channel_data_function = OnChannelData;
@@ -469,6 +471,7 @@ void SshConnection::State::FinishEndedTasks(Clock::time_point now) {
     Task& task = **it;
     if (task.phase == Task::Phase::kRunning && task.Ended()) {
       task.output.failure = task.FailureCause();
+      task.output.exit_status = task.exit_status;
       Deliver(task, std::move(task.output));
       BeginClosing(task);
     } else if (task.phase == Task::Phase::kRunning && task.deadline && now >= *task.deadline) {

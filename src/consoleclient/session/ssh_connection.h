@@ -9,6 +9,7 @@
 // by side. A console's sshd refuses more than 10 channels per connection (OpenSSH's
 // MaxSessions), so at most that many are open at a time and further commands queue.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,11 @@ struct CommandOutput {
   // The command was still running when its time limit ran out; its channel was closed.
   // It may have run in part or whole (`outcome_unknown` is set too).
   bool timed_out = false;
+  // Which channel of the connection ran the command, counted from 1 in the order they were
+  // opened (for logs); 0 when none was opened.
+  std::uint64_t channel = 0;
+  // The exit status the console sent; none after a signal, a lost channel or a time limit.
+  std::optional<int> exit_status;
 };
 
 class SshConnection {

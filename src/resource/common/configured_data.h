@@ -1,7 +1,7 @@
 #ifndef VANTREL_RESOURCE_COMMON_CONFIGURED_DATA_H_
 #define VANTREL_RESOURCE_COMMON_CONFIGURED_DATA_H_
 
-#include "provider/data.h"
+#include "provider_data/data.h"
 #include "tfplugin/framework/diagnostics.h"
 
 namespace vantrel::resource {

@@ -29,6 +29,11 @@ WaitOutcome waitForPartitionState(const console::Client& client, const Env& env,
       return outcome;
     }
     outcome.LastState = std::move(*state);
+    client.Log().Debug("waiting for a partition's state", {{"system", wait.SystemName},
+                                                           {"lpar", wait.LPARName},
+                                                           {"state", outcome.LastState},
+                                                           {"desired_state", wait.DesiredState},
+                                                           {"waited", env.MonotonicNow() - start}});
     if (console::equalsIgnoringCase(outcome.LastState, wait.DesiredState)) {
       outcome.End = WaitEnd::kReached;
       return outcome;

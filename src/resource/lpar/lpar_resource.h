@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "provider/data.h"
+#include "provider_data/data.h"
 #include "tfplugin/framework/resource.h"
 
 namespace vantrel::resource {

@@ -33,12 +33,18 @@ std::string LockKey(std::string_view system_name, std::int64_t vios_id) {
 // The locks of every VIOS in `ids`, taken in key order so that two calls needing the same
 // VIOS never wait on each other crosswise.
 std::vector<KeyedMutex::Lock> LockAll(KeyedMutex& locks, std::string_view system_name,
-                                      const std::set<std::int64_t>& ids) {
+                                      const std::set<std::int64_t>& ids, const Logger& log) {
   std::set<std::string> keys;
   for (const std::int64_t id : ids) keys.insert(LockKey(system_name, id));
   std::vector<KeyedMutex::Lock> held;
   held.reserve(keys.size());
-  for (const std::string& key : keys) held.push_back(locks.Acquire(key));
+  for (const std::string& key : keys) {
+    // A real mutex wait, timed on the real clock: it is what a slow apply's log must show.
+    const auto asked = std::chrono::steady_clock::now();
+    held.push_back(locks.Acquire(key));
+    log.Debug("VIOS lock taken",
+              {{"vios", key}, {"waited", std::chrono::steady_clock::now() - asked}});
+  }
   return held;
 }
 
@@ -155,7 +161,8 @@ Status addVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_loc
     scsi_vios.push_back(*vios ? std::optional<Planned>(Planned{**vios, adapter.viosID == 0})
                               : std::nullopt);
   }
-  const std::vector<KeyedMutex::Lock> held = LockAll(vios_locks, system_name, touched);
+  const std::vector<KeyedMutex::Lock> held =
+      LockAll(vios_locks, system_name, touched, client.Log());
 
   std::map<std::int64_t, std::string> profiles;
   // Adds the server adapter of one client adapter on its VIOS and notes the VIOS's profile.
@@ -267,7 +274,8 @@ void removeVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_lo
       touched.insert(*id);
     }
   }
-  const std::vector<KeyedMutex::Lock> held = LockAll(vios_locks, system_name, touched);
+  const std::vector<KeyedMutex::Lock> held =
+      LockAll(vios_locks, system_name, touched, client.Log());
 
   std::map<std::int64_t, std::string> profiles;
   for (const Removal& removal : removals) {

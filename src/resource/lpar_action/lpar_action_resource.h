@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "common/error.h"
-#include "provider/data.h"
+#include "provider_data/data.h"
 #include "tfplugin/framework/resource.h"
 
 namespace vantrel::resource {

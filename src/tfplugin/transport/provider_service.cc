@@ -1,5 +1,6 @@
 #include "tfplugin/transport/provider_service.h"
 
+#include <chrono>
 #include <string>
 #include <variant>
 
@@ -90,13 +91,42 @@ void ToProto(const Schema& schema, tfplugin6::Schema* out) {
   for (const Attribute& attribute : schema.attributes) ToProto(attribute, block->add_attributes());
 }
 
+// Logs one RPC: the diagnostics it returns (errors at ERROR, warnings at WARN) and, when it
+// ends, its name and duration at TRACE. Requests and responses are never logged: the
+// configure request carries the console's password and key, and states can be large.
+class RpcTrace {
+ public:
+  RpcTrace(const Logger& log, std::string_view rpc)
+      : log_(log), rpc_(rpc), started_(std::chrono::steady_clock::now()) {}
+  RpcTrace(const RpcTrace&) = delete;
+  RpcTrace& operator=(const RpcTrace&) = delete;
+  ~RpcTrace() {
+    log_.Trace("plugin RPC",
+               {{"rpc", rpc_}, {"duration", std::chrono::steady_clock::now() - started_}});
+  }
+
+  void Report(const Diagnostics& diagnostics) const {
+    for (const Diagnostic& diagnostic : diagnostics) {
+      log_.Log(diagnostic.severity == Severity::kError ? LogLevel::kError : LogLevel::kWarn,
+               diagnostic.summary, {{"rpc", rpc_}, {"detail", diagnostic.detail}});
+    }
+  }
+
+ private:
+  const Logger& log_;
+  std::string_view rpc_;
+  std::chrono::steady_clock::time_point started_;
+};
+
 }  // namespace
 
-ProviderService::ProviderService(std::unique_ptr<Provider> provider) : core_(std::move(provider)) {}
+ProviderService::ProviderService(std::unique_ptr<Provider> provider, Logger log)
+    : core_(std::move(provider)), log_(log.Named("plugin")) {}
 
 grpc::Status ProviderService::GetProviderSchema(grpc::ServerContext* /*context*/,
                                                 const tfplugin6::GetProviderSchema::Request* /*request*/,
                                                 tfplugin6::GetProviderSchema::Response* response) {
+  const RpcTrace trace(log_, "GetProviderSchema");
   const auto result = core_.GetProviderSchema();
   ToProto(result.provider, response->mutable_provider());
   for (const auto& [name, schema] : result.resource_schemas) {
@@ -112,37 +142,45 @@ grpc::Status ProviderService::GetProviderSchema(grpc::ServerContext* /*context*/
   capabilities->set_move_resource_state(result.server_capabilities.move_resource_state);
   capabilities->set_generate_resource_config(result.server_capabilities.generate_resource_config);
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::ValidateProviderConfig(
     grpc::ServerContext* /*context*/, const tfplugin6::ValidateProviderConfig::Request* request,
     tfplugin6::ValidateProviderConfig::Response* response) {
+  const RpcTrace trace(log_, "ValidateProviderConfig");
   const auto result = core_.ValidateProviderConfig({FromProto(request->config())});
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::ValidateResourceConfig(
     grpc::ServerContext* /*context*/, const tfplugin6::ValidateResourceConfig::Request* request,
     tfplugin6::ValidateResourceConfig::Response* response) {
+  const RpcTrace trace(log_, "ValidateResourceConfig");
   const auto result = core_.ValidateResourceConfig({request->type_name(), FromProto(request->config())});
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::ValidateDataResourceConfig(
     grpc::ServerContext* /*context*/, const tfplugin6::ValidateDataResourceConfig::Request* request,
     tfplugin6::ValidateDataResourceConfig::Response* response) {
+  const RpcTrace trace(log_, "ValidateDataResourceConfig");
   const auto result =
       core_.ValidateDataResourceConfig({request->type_name(), FromProto(request->config())});
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::UpgradeResourceState(
     grpc::ServerContext* /*context*/, const tfplugin6::UpgradeResourceState::Request* request,
     tfplugin6::UpgradeResourceState::Response* response) {
+  const RpcTrace trace(log_, "UpgradeResourceState");
   UpgradeResourceStateRequest upgrade;
   upgrade.type_name = request->type_name();
   upgrade.version = request->version();
@@ -153,31 +191,37 @@ grpc::Status ProviderService::UpgradeResourceState(
     ToProto(result.upgraded_state, response->mutable_upgraded_state());
   }
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::ConfigureProvider(
     grpc::ServerContext* /*context*/, const tfplugin6::ConfigureProvider::Request* request,
     tfplugin6::ConfigureProvider::Response* response) {
+  const RpcTrace trace(log_, "ConfigureProvider");
   const auto result = core_.ConfigureProvider({request->terraform_version(), FromProto(request->config())});
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::ReadResource(grpc::ServerContext* /*context*/,
                                            const tfplugin6::ReadResource::Request* request,
                                            tfplugin6::ReadResource::Response* response) {
+  const RpcTrace trace(log_, "ReadResource");
   const auto result = core_.ReadResource(
       {request->type_name(), FromProto(request->current_state()), request->private_()});
   if (!result.new_state.msgpack.empty()) ToProto(result.new_state, response->mutable_new_state());
   response->set_private_(result.private_state);
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::PlanResourceChange(grpc::ServerContext* /*context*/,
                                                  const tfplugin6::PlanResourceChange::Request* request,
                                                  tfplugin6::PlanResourceChange::Response* response) {
+  const RpcTrace trace(log_, "PlanResourceChange");
   PlanResourceChangeRequest plan;
   plan.type_name = request->type_name();
   plan.prior_state = FromProto(request->prior_state());
@@ -193,12 +237,14 @@ grpc::Status ProviderService::PlanResourceChange(grpc::ServerContext* /*context*
   }
   response->set_planned_private(result.planned_private);
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::ApplyResourceChange(
     grpc::ServerContext* /*context*/, const tfplugin6::ApplyResourceChange::Request* request,
     tfplugin6::ApplyResourceChange::Response* response) {
+  const RpcTrace trace(log_, "ApplyResourceChange");
   ApplyResourceChangeRequest apply;
   apply.type_name = request->type_name();
   apply.prior_state = FromProto(request->prior_state());
@@ -209,12 +255,14 @@ grpc::Status ProviderService::ApplyResourceChange(
   if (!result.new_state.msgpack.empty()) ToProto(result.new_state, response->mutable_new_state());
   response->set_private_(result.private_state);
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::ImportResourceState(
     grpc::ServerContext* /*context*/, const tfplugin6::ImportResourceState::Request* request,
     tfplugin6::ImportResourceState::Response* response) {
+  const RpcTrace trace(log_, "ImportResourceState");
   const auto result = core_.ImportResourceState({request->type_name(), request->id()});
   for (const ImportedResource& imported : result.imported_resources) {
     auto* out = response->add_imported_resources();
@@ -223,21 +271,25 @@ grpc::Status ProviderService::ImportResourceState(
     out->set_private_(imported.private_state);
   }
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::ReadDataSource(grpc::ServerContext* /*context*/,
                                              const tfplugin6::ReadDataSource::Request* request,
                                              tfplugin6::ReadDataSource::Response* response) {
+  const RpcTrace trace(log_, "ReadDataSource");
   const auto result = core_.ReadDataSource({request->type_name(), FromProto(request->config())});
   if (!result.state.msgpack.empty()) ToProto(result.state, response->mutable_state());
   ToProto(result.diagnostics, response->mutable_diagnostics());
+  trace.Report(result.diagnostics);
   return grpc::Status::OK;
 }
 
 grpc::Status ProviderService::StopProvider(grpc::ServerContext* /*context*/,
                                            const tfplugin6::StopProvider::Request* /*request*/,
                                            tfplugin6::StopProvider::Response* response) {
+  const RpcTrace trace(log_, "StopProvider");
   response->set_error(core_.StopProvider().error);
   return grpc::Status::OK;
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "common/log.h"
 #include "proto/tfplugin6.grpc.pb.h"
 #include "tfplugin/framework/provider.h"
 #include "tfplugin/framework/provider_core.h"
@@ -16,7 +17,8 @@ namespace vantrel::tf {
 
 class ProviderService final : public tfplugin6::Provider::Service {
  public:
-  explicit ProviderService(std::unique_ptr<Provider> provider);
+  // `log` receives each RPC's name and duration (TRACE) and the diagnostics it returns.
+  explicit ProviderService(std::unique_ptr<Provider> provider, Logger log = {});
 
   grpc::Status GetProviderSchema(grpc::ServerContext* context,
                                  const tfplugin6::GetProviderSchema::Request* request,
@@ -57,6 +59,7 @@ class ProviderService final : public tfplugin6::Provider::Service {
 
  private:
   ProviderCore core_;
+  const Logger log_;
 };
 
 }  // namespace vantrel::tf

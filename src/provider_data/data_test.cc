@@ -1,4 +1,4 @@
-#include "provider/data.h"
+#include "provider_data/data.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ TEST(DataFromProviderTest, ConfigureContract) {
   } cases[] = {
       {"not configured yet", tf::ProviderData(), Consumer::kResource, false, "", ""},
       {"data", tf::ProviderData::Of(data, kDataTypeName), Consumer::kDataSource, true, "", ""},
-      {"other type for a data source", tf::ProviderData::Of(std::make_shared<std::string>("x"), "string"),
-       Consumer::kDataSource, false, "Unexpected Data Source Configure Type",
-       "Expected *hmclient.Data, got: string"},
+      {"other type for a data source",
+       tf::ProviderData::Of(std::make_shared<std::string>("x"), "string"), Consumer::kDataSource,
+       false, "Unexpected Data Source Configure Type", "Expected *hmclient.Data, got: string"},
       {"other type for a resource", tf::ProviderData::Of(std::make_shared<int>(1)),
        Consumer::kResource, false, "Unexpected Resource Configure Type",
        "Expected *hmclient.Data, got: int"},

@@ -1,13 +1,13 @@
-#ifndef VANTREL_PROVIDER_DATA_H_
-#define VANTREL_PROVIDER_DATA_H_
+#ifndef VANTREL_PROVIDER_DATA_DATA_H_
+#define VANTREL_PROVIDER_DATA_DATA_H_
 
 #include <memory>
 
 #include "common/env.h"
 #include "common/keyed_mutex.h"
-
-#include "consoleclient/session/client.h"
+#include "common/log.h"
 #include "consoleclient/console/hmc.h"
+#include "consoleclient/session/client.h"
 #include "tfplugin/framework/diagnostics.h"
 #include "tfplugin/framework/provider_data.h"
 
@@ -26,6 +26,9 @@ struct Data {
   std::shared_ptr<KeyedMutex> VIOSLocks = std::make_shared<KeyedMutex>();
   // The clock and the sleeps of waits for a partition's state; outlives the record.
   const vantrel::Env* Environment = &vantrel::Env::Default();
+  // The provider's log, for waits, polls and lock waits; the console client has its own
+  // copy. Writes nothing unless Terraform asked for logs.
+  Logger Log;
 };
 
 // The type name under which Data travels as provider data (what Go's %T would print).
@@ -43,4 +46,4 @@ enum class Consumer { kDataSource, kResource };
 
 }  // namespace vantrel::provider
 
-#endif  // VANTREL_PROVIDER_DATA_H_
+#endif  // VANTREL_PROVIDER_DATA_DATA_H_

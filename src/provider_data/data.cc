@@ -1,4 +1,4 @@
-#include "provider/data.h"
+#include "provider_data/data.h"
 
 namespace vantrel::provider {
 
@@ -6,10 +6,10 @@ std::shared_ptr<const Data> DataFromProvider(const tf::ProviderData& provider_da
                                              Consumer consumer, tf::Diagnostics& diagnostics) {
   if (provider_data.IsEmpty()) return nullptr;
   if (auto data = provider_data.Get<Data>()) return data;
-  diagnostics.AddError(consumer == Consumer::kDataSource ? "Unexpected Data Source Configure Type"
-                                                         : "Unexpected Resource Configure Type",
-                       std::string("Expected ") + kDataTypeName +
-                           ", got: " + provider_data.TypeName());
+  diagnostics.AddError(
+      consumer == Consumer::kDataSource ? "Unexpected Data Source Configure Type"
+                                        : "Unexpected Resource Configure Type",
+      std::string("Expected ") + kDataTypeName + ", got: " + provider_data.TypeName());
   return nullptr;
 }
 

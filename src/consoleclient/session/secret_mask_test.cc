@@ -1,4 +1,4 @@
-#include "consoleclient/mobility/secret_mask.h"
+#include "consoleclient/session/secret_mask.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

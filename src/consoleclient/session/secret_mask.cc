@@ -1,4 +1,4 @@
-#include "consoleclient/mobility/secret_mask.h"
+#include "consoleclient/session/secret_mask.h"
 
 #include <algorithm>
 #include <optional>
@@ -63,6 +63,11 @@ std::optional<Error> maskChain(const Error& error, const std::vector<std::string
 Error maskSecret(const Error& error, std::string_view secret) {
   if (secret.empty()) return error;
   return maskChain(error, secretForms(secret)).value_or(error);
+}
+
+std::string maskSecretInText(std::string_view text, std::string_view secret) {
+  if (secret.empty()) return std::string(text);
+  return masked(std::string(text), secretForms(secret));
 }
 
 }  // namespace vantrel::console
