@@ -11,7 +11,7 @@ namespace vantrel::hmcsim::commands {
 namespace {
 
 constexpr std::int64_t kMaxSlot = 65535;
-constexpr std::int64_t kMaxVlan = 4094;
+constexpr std::int64_t kAdapterElementsMaxVlan = 4094;
 
 std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
   std::vector<std::string_view> fields;
@@ -36,7 +36,7 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-std::optional<int> Slot(std::string_view text) {
+std::optional<int> AdapterElementsSlot(std::string_view text) {
   const auto slot = ReadInteger(text, 0, kMaxSlot);
   if (!slot) return std::nullopt;
   return static_cast<int>(*slot);
@@ -60,7 +60,7 @@ std::optional<std::vector<int>> ReadVlanList(std::string_view text) {
   std::vector<int> vlans;
   if (text.empty()) return vlans;
   for (const std::string_view item : SplitOn(text, ',')) {
-    const auto vlan = ReadInteger(item, 1, kMaxVlan);
+    const auto vlan = ReadInteger(item, 1, kAdapterElementsMaxVlan);
     if (!vlan) return std::nullopt;
     vlans.push_back(static_cast<int>(*vlan));
   }
@@ -70,7 +70,7 @@ std::optional<std::vector<int>> ReadVlanList(std::string_view text) {
 // The shared fields of SCSI and Fibre Channel elements, from `fields` starting at the slot.
 std::optional<VirtualStorageAdapter> ReadStorageFields(const std::vector<std::string_view>& fields,
                                                        std::string_view required) {
-  const auto slot = Slot(fields[0]);
+  const auto slot = AdapterElementsSlot(fields[0]);
   const auto is_required = ReadFlag(required);
   const Partner remote_id = ReadPartner(fields[2], 1);
   const Partner remote_slot = ReadPartner(fields[4], 0);
@@ -99,9 +99,9 @@ std::expected<VirtualEthernet, std::string> ReadEthernetElement(std::string_view
   std::vector<std::string_view> fields = SplitOn(element, '/');
   if (fields.size() < 6 || fields.size() > 10) return invalid;
   fields.resize(10);
-  const auto slot = Slot(fields[0]);
+  const auto slot = AdapterElementsSlot(fields[0]);
   const auto ieee = ReadFlag(fields[1]);
-  const auto port_vlan = ReadInteger(fields[2], 1, kMaxVlan);
+  const auto port_vlan = ReadInteger(fields[2], 1, kAdapterElementsMaxVlan);
   const auto addl_vlans = ReadVlanList(fields[3]);
   const auto trunk_priority = fields[4].empty() ? 0 : ReadInteger(fields[4], 0, 15);
   const auto required = ReadFlag(fields[5]);
@@ -158,7 +158,7 @@ std::expected<VirtualSerial, std::string> ReadSerialElement(std::string_view ele
   const auto invalid = std::unexpected(InvalidValueMessage("virtual_serial_adapters", element));
   const std::vector<std::string_view> fields = SplitOn(element, '/');
   if (fields.size() != 7) return invalid;
-  const auto slot = Slot(fields[0]);
+  const auto slot = AdapterElementsSlot(fields[0]);
   const bool known_type = fields[1] == "client" || fields[1] == "server";
   const auto supports_hmc = fields[2].empty() ? false : ReadFlag(fields[2]);
   const Partner remote_id = ReadPartner(fields[3], 1);
@@ -200,12 +200,12 @@ std::expected<VirtualNic, std::string> ReadNicElement(std::string_view element) 
     const std::string_view key = pair.substr(0, equals);
     const std::string_view value = pair.substr(equals + 1);
     if (key == "slot_num") {
-      const auto slot = Slot(value);
+      const auto slot = AdapterElementsSlot(value);
       if (!slot) return invalid;
       adapter.slot = *slot;
       has_slot = true;
     } else if (key == "port_vlan_id") {
-      const auto vlan = ReadInteger(value, 0, kMaxVlan);
+      const auto vlan = ReadInteger(value, 0, kAdapterElementsMaxVlan);
       if (!vlan) return invalid;
       adapter.port_vlan_id = static_cast<int>(*vlan);
     } else if (key == "mac_addr") {

@@ -9,7 +9,9 @@
 namespace vantrel::hmcsim::commands {
 namespace {
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool ConfigDataIsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
 
 // Splits at the commas outside quotes. A quote opens or closes a quoted stretch; within one,
 // `keep_doubled` turns a doubled quote into one kept quote character (the outer level),
@@ -52,7 +54,7 @@ std::expected<std::vector<ConfigAttribute>, std::string> ParseConfigData(std::st
     const std::size_t name_end = signed_name ? equals - 1 : equals;
     if (equals == std::string::npos || equals == 0 ||
         !std::all_of(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(name_end),
-                     IsNameChar)) {
+                     ConfigDataIsNameChar)) {
       return std::unexpected(std::string(kConfigFormatInvalid));
     }
     ConfigAttribute attribute{.name = part.substr(0, equals), .value = part.substr(equals + 1)};

@@ -9,7 +9,7 @@ namespace {
 
 using shell::Outcome;
 
-bool Contains(const std::vector<std::string_view>& options, std::string_view option) {
+bool HmcCommandContains(const std::vector<std::string_view>& options, std::string_view option) {
   return std::ranges::find(options, option) != options.end();
 }
 
@@ -29,7 +29,7 @@ std::expected<HmcArguments, Outcome> ParseHmcArguments(const std::vector<std::st
     const std::string& arg = argv[i];
     if (arg == "--help") {
       arguments.help = true;
-    } else if (Contains(spec.valued, arg)) {
+    } else if (HmcCommandContains(spec.valued, arg)) {
       if (arguments.values.contains(arg)) {
         return std::unexpected(
             UsageError(fmt::format("The {} option was specified more than once.", arg),
@@ -40,7 +40,7 @@ std::expected<HmcArguments, Outcome> ParseHmcArguments(const std::vector<std::st
             UsageError(fmt::format("The {} option requires a value.", arg), spec.usage));
       }
       arguments.values.emplace(arg, argv[++i]);
-    } else if (Contains(spec.flags, arg)) {
+    } else if (HmcCommandContains(spec.flags, arg)) {
       arguments.flags.insert(arg);
     } else if (spec.field_list && arg == "-F") {
       if (arguments.fields) {

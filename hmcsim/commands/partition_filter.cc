@@ -12,14 +12,16 @@ namespace {
 
 using shell::Outcome;
 
-std::optional<std::vector<std::string>>* Slot(ListFilter& filter, std::string_view name) {
+std::optional<std::vector<std::string>>* PartitionFilterSlot(ListFilter& filter,
+                                                             std::string_view name) {
   if (name == "lpar_names") return &filter.lpar_names;
   if (name == "lpar_ids") return &filter.lpar_ids;
   if (name == "profile_names") return &filter.profile_names;
   return nullptr;
 }
 
-bool Contains(const std::optional<std::vector<std::string>>& values, const std::string& value) {
+bool PartitionFilterContains(const std::optional<std::vector<std::string>>& values,
+                             const std::string& value) {
   return !values || std::ranges::find(*values, value) != values->end();
 }
 
@@ -34,7 +36,7 @@ std::expected<ListFilter, Outcome> ParseListFilter(std::string_view text,
   for (const std::string_view name : allowed) {
     const std::vector<std::string>* values = parsed->Values(name);
     if (values == nullptr) continue;
-    std::optional<std::vector<std::string>>* slot = Slot(filter, name);
+    std::optional<std::vector<std::string>>* slot = PartitionFilterSlot(filter, name);
     if (slot == nullptr) {
       return std::unexpected(
           UsageError(fmt::format("An invalid filter was entered: {}", name), usage));
@@ -64,8 +66,8 @@ std::expected<std::vector<const Partition*>, Outcome> SelectPartitions(
   }
   std::vector<const Partition*> selected;
   for (const Partition& partition : system.partitions) {
-    if (Contains(filter.lpar_names, partition.name) &&
-        Contains(filter.lpar_ids, std::to_string(partition.id))) {
+    if (PartitionFilterContains(filter.lpar_names, partition.name) &&
+        PartitionFilterContains(filter.lpar_ids, std::to_string(partition.id))) {
       selected.push_back(&partition);
     }
   }

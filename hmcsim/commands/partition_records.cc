@@ -8,9 +8,9 @@
 namespace vantrel::hmcsim::commands {
 namespace {
 
-std::string Flag(bool value) { return value ? "1" : "0"; }
+std::string PartitionRecordsFlag(bool value) { return value ? "1" : "0"; }
 
-std::string IdOrAny(const std::optional<int>& id) {
+std::string PartitionRecordsIdOrAny(const std::optional<int>& id) {
   return id ? std::to_string(*id) : std::string("any");
 }
 
@@ -20,33 +20,35 @@ std::string JoinNumbers(const std::vector<int>& numbers) {
 
 // slot/ieee/port_vlan/additional_vlans/trunk_priority/required/vswitch/mac/allowed_macs/qos
 std::string EthernetSpec(const VirtualEthernet& adapter) {
-  return fmt::format("{}/{}/{}/{}/{}/{}/{}/{}/all/none", adapter.slot, Flag(adapter.ieee),
-                     adapter.port_vlan_id, JoinNumbers(adapter.addl_vlan_ids),
-                     adapter.trunk_priority, Flag(adapter.required), adapter.vswitch,
-                     adapter.mac_addr);
+  return fmt::format("{}/{}/{}/{}/{}/{}/{}/{}/all/none", adapter.slot,
+                     PartitionRecordsFlag(adapter.ieee), adapter.port_vlan_id,
+                     JoinNumbers(adapter.addl_vlan_ids), adapter.trunk_priority,
+                     PartitionRecordsFlag(adapter.required), adapter.vswitch, adapter.mac_addr);
 }
 
 // slot/type/remote_id/remote_name/remote_slot/required
 std::string ScsiSpec(const VirtualStorageAdapter& adapter) {
   return fmt::format("{}/{}/{}/{}/{}/{}", adapter.slot, adapter.adapter_type,
-                     IdOrAny(adapter.remote_lpar_id), adapter.remote_lpar_name,
-                     IdOrAny(adapter.remote_slot), Flag(adapter.required));
+                     PartitionRecordsIdOrAny(adapter.remote_lpar_id), adapter.remote_lpar_name,
+                     PartitionRecordsIdOrAny(adapter.remote_slot),
+                     PartitionRecordsFlag(adapter.required));
 }
 
 // slot/type/remote_id/remote_name/remote_slot/wwpn1,wwpn2/required
 std::string FibreChannelSpec(const VirtualStorageAdapter& adapter) {
   return fmt::format("{}/{}/{}/{}/{}/{}/{}", adapter.slot, adapter.adapter_type,
-                     IdOrAny(adapter.remote_lpar_id), adapter.remote_lpar_name,
-                     IdOrAny(adapter.remote_slot), fmt::join(adapter.wwpns, ","),
-                     Flag(adapter.required));
+                     PartitionRecordsIdOrAny(adapter.remote_lpar_id), adapter.remote_lpar_name,
+                     PartitionRecordsIdOrAny(adapter.remote_slot), fmt::join(adapter.wwpns, ","),
+                     PartitionRecordsFlag(adapter.required));
 }
 
 // slot/type/supports_hmc/remote_id/remote_name/remote_slot/required
 std::string SerialSpec(const VirtualSerial& adapter) {
   return fmt::format("{}/{}/{}/{}/{}/{}/{}", adapter.slot, adapter.adapter_type,
-                     Flag(adapter.supports_hmc), IdOrAny(adapter.remote_lpar_id),
-                     adapter.remote_lpar_name, IdOrAny(adapter.remote_slot),
-                     Flag(adapter.required));
+                     PartitionRecordsFlag(adapter.supports_hmc),
+                     PartitionRecordsIdOrAny(adapter.remote_lpar_id), adapter.remote_lpar_name,
+                     PartitionRecordsIdOrAny(adapter.remote_slot),
+                     PartitionRecordsFlag(adapter.required));
 }
 
 template <typename Adapter, typename Spec>
@@ -61,7 +63,8 @@ std::string AdapterList(const std::vector<Adapter>& adapters, Spec spec) {
 std::string IoSlotList(const std::vector<ProfileIoSlot>& slots) {
   std::vector<std::string> elements;
   for (const ProfileIoSlot& slot : slots) {
-    elements.push_back(fmt::format("{}/none/{}", slot.drc_index, Flag(slot.required)));
+    elements.push_back(
+        fmt::format("{}/none/{}", slot.drc_index, PartitionRecordsFlag(slot.required)));
   }
   return ListValue(elements);
 }
@@ -71,11 +74,11 @@ std::string NicSpec(const VirtualNic& adapter) {
   if (!adapter.settings.empty()) return adapter.settings;
   std::string spec = fmt::format("slot_num={}:port_vlan_id={}", adapter.slot, adapter.port_vlan_id);
   if (!adapter.mac_addr.empty()) spec += ":mac_addr=" + adapter.mac_addr;
-  return spec + ":is_required=" + Flag(adapter.required);
+  return spec + ":is_required=" + PartitionRecordsFlag(adapter.required);
 }
 
 std::string ErrorReporting(const std::optional<bool>& value) {
-  return value ? Flag(*value) : std::string("null");
+  return value ? PartitionRecordsFlag(*value) : std::string("null");
 }
 
 // The partition every attribute -F accepts appears for.
@@ -116,14 +119,14 @@ Record PartitionRecord(const Partition& partition, Language language) {
       {"lpar_id", std::to_string(partition.id)},
       {"lpar_env", partition.lpar_env},
       {"state", partition.state},
-      {"resource_config", Flag(active)},
+      {"resource_config", PartitionRecordsFlag(active)},
       {"os_version", LocalizedValue(active ? partition.os_version : "Unknown", language)},
       {"logical_serial_num", partition.logical_serial_num},
       {"default_profile", partition.default_profile},
       {"curr_profile", partition.curr_profile},
       {"work_group_id", partition.work_group_id},
       {"shared_proc_pool_util_auth", "0"},
-      {"allow_perf_collection", Flag(partition.allow_perf_collection)},
+      {"allow_perf_collection", PartitionRecordsFlag(partition.allow_perf_collection)},
       {"power_ctrl_lpar_ids", "none"},
   };
   if (partition.lpar_env == "aixlinux") record.push_back({"boot_mode", partition.boot_mode});
@@ -132,25 +135,27 @@ Record PartitionRecord(const Partition& partition, Language language) {
       partition.lpar_avail_priority.value_or(partition.IsVirtualIoServer() ? 191 : 127);
   const Record rest = {
       {"lpar_keylock", partition.keylock},
-      {"auto_start", Flag(partition.auto_start)},
-      {"redundant_err_path_reporting", Flag(partition.redundant_err_path_reporting)},
+      {"auto_start", PartitionRecordsFlag(partition.auto_start)},
+      {"redundant_err_path_reporting",
+       PartitionRecordsFlag(partition.redundant_err_path_reporting)},
       {"rmc_state", active ? partition.rmc_state : "inactive"},
       {"rmc_ipaddr", partition.rmc_ipaddr},
       // What the console can do through RMC: shut the OS down, change resources dynamically.
-      {"rmc_osshutdown_capable", Flag(rmc_up)},
-      {"dlpar_mem_capable", Flag(rmc_up)},
-      {"dlpar_proc_capable", Flag(rmc_up)},
-      {"dlpar_io_capable", Flag(rmc_up)},
-      {"time_ref", Flag(partition.time_ref)},
+      {"rmc_osshutdown_capable", PartitionRecordsFlag(rmc_up)},
+      {"dlpar_mem_capable", PartitionRecordsFlag(rmc_up)},
+      {"dlpar_proc_capable", PartitionRecordsFlag(rmc_up)},
+      {"dlpar_io_capable", PartitionRecordsFlag(rmc_up)},
+      {"time_ref", PartitionRecordsFlag(partition.time_ref)},
       {"lpar_avail_priority", std::to_string(priority)},
       {"desired_lpar_proc_compat_mode", partition.desired_lpar_proc_compat_mode},
       {"curr_lpar_proc_compat_mode", active ? partition.curr_lpar_proc_compat_mode : "default"},
-      {"suspend_capable", Flag(partition.suspend_capable)},
+      {"suspend_capable", PartitionRecordsFlag(partition.suspend_capable)},
       {"remote_restart_capable", "0"},
-      {"simplified_remote_restart_capable", Flag(partition.simplified_remote_restart_capable)},
-      {"sync_curr_profile", Flag(partition.sync_curr_profile)},
+      {"simplified_remote_restart_capable",
+       PartitionRecordsFlag(partition.simplified_remote_restart_capable)},
+      {"sync_curr_profile", PartitionRecordsFlag(partition.sync_curr_profile)},
       {"affinity_group_id", partition.affinity_group_id},
-      {"vtpm_enabled", Flag(partition.vtpm_enabled)},
+      {"vtpm_enabled", PartitionRecordsFlag(partition.vtpm_enabled)},
   };
   record.insert(record.end(), rest.begin(), rest.end());
   for (const auto& [name, value] : partition.optional_settings) record.push_back({name, value});
@@ -170,7 +175,7 @@ Record ProfileRecord(const Partition& partition, const PartitionProfile& profile
       {"lpar_name", partition.name},
       {"lpar_id", std::to_string(partition.id)},
       {"lpar_env", partition.lpar_env},
-      {"all_resources", Flag(profile.all_resources)},
+      {"all_resources", PartitionRecordsFlag(profile.all_resources)},
       {"min_mem", std::to_string(memory.min_mb)},
       {"desired_mem", std::to_string(memory.desired_mb)},
       {"max_mem", std::to_string(memory.max_mb)},
@@ -226,11 +231,11 @@ Record ProfileRecord(const Partition& partition, const PartitionProfile& profile
   }
   const Record settings = {
       {"boot_mode", profile.boot_mode},
-      {"conn_monitoring", Flag(profile.conn_monitoring)},
-      {"auto_start", Flag(profile.auto_start)},
+      {"conn_monitoring", PartitionRecordsFlag(profile.conn_monitoring)},
+      {"auto_start", PartitionRecordsFlag(profile.auto_start)},
       {"power_ctrl_lpar_ids", "none"},
       {"work_group_id", "none"},
-      {"redundant_err_path_reporting", Flag(profile.redundant_err_path_reporting)},
+      {"redundant_err_path_reporting", PartitionRecordsFlag(profile.redundant_err_path_reporting)},
       {"bsr_arrays", "0"},
       {"lpar_proc_compat_mode", profile.lpar_proc_compat_mode},
       {"electronic_err_reporting", ErrorReporting(profile.electronic_err_reporting)},

@@ -8,7 +8,7 @@
 namespace vantrel::hmcsim {
 namespace {
 
-bool IsNameChar(char c) {
+bool RecordFormatIsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
@@ -41,11 +41,11 @@ const std::string* FindValue(const Record& record, std::string_view name) {
 
 FieldSelection ParseFieldList(std::string_view list) {
   FieldSelection selection;
-  const auto delimiter = std::find_if_not(list.begin(), list.end(), IsNameChar);
+  const auto delimiter = std::find_if_not(list.begin(), list.end(), RecordFormatIsNameChar);
   if (delimiter != list.end()) selection.delimiter = std::string(1, *delimiter);
   std::string current;
   for (const char c : list) {
-    if (IsNameChar(c)) {
+    if (RecordFormatIsNameChar(c)) {
       current += c;
     } else if (!current.empty()) {
       selection.names.push_back(std::move(current));

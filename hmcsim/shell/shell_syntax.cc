@@ -37,7 +37,9 @@ bool IsMeta(char c) {
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool ShellSyntaxIsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
 
 std::string LineOf(std::string_view text, int line) {
   int current = 1;
@@ -244,7 +246,7 @@ class Lexer {
       pos_ = *close + 1;
     } else if (IsNameStart(next)) {
       std::size_t end = pos_ + 1;
-      while (end < text_.size() && IsNameChar(text_[end])) ++end;
+      while (end < text_.size() && ShellSyntaxIsNameChar(text_[end])) ++end;
       AddPart(WordPart::Kind::kParameter, std::string(text_.substr(pos_ + 1, end - pos_ - 1)),
               quoted);
       pos_ = end;

@@ -19,7 +19,7 @@ namespace {
 using testing::RunProcess;
 using testing::TempDir;
 
-constexpr const char* kUser = "hscroot";
+constexpr const char* kShellVsBashUser = "hscroot";
 
 WorldData SmallWorld() {
   WorldData world;
@@ -66,7 +66,7 @@ std::vector<std::string> ReadRecords(const std::string& directory) {
 class ShellVsBashTest : public ::testing::TestWithParam<std::string> {
  protected:
   World world_{SmallWorld()};
-  Console console_{world_, kUser};
+  Console console_{world_, kShellVsBashUser};
   TempDir directory_;
 };
 
@@ -126,7 +126,7 @@ std::string WithoutLineNumbers(std::string text) {
 class RestrictedShellTest : public ::testing::TestWithParam<std::string> {
  protected:
   World world_{SmallWorld()};
-  Console console_{world_, kUser};
+  Console console_{world_, kShellVsBashUser};
   TempDir directory_;
 };
 

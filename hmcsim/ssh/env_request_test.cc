@@ -19,16 +19,16 @@ namespace {
 using testing::ChannelHandle;
 using testing::TestClient;
 
-constexpr const char* kUser = "hscroot";
-constexpr const char* kPassword = "Passw0rd!";
+constexpr const char* kEnvRequestUser = "hscroot";
+constexpr const char* kEnvRequestPassword = "Passw0rd!";
 constexpr const char* kLine = "lssyscfg -r sys -m nosuch";
 constexpr const char* kEnglish = "HSCL8012 The managed system nosuch was not found.\n";
 constexpr const char* kPolish = "HSCL8012 Nie znaleziono systemu zarządzanego nosuch.\n";
 
 std::unique_ptr<Server> StartServer(std::string locale, bool accept_env_requests) {
   ServerOptions options;
-  options.user = kUser;
-  options.password = kPassword;
+  options.user = kEnvRequestUser;
+  options.password = kEnvRequestPassword;
   options.world_json = testing::kSystemsWorldJson;
   options.locale = std::move(locale);
   options.accept_env_requests = accept_env_requests;
@@ -60,7 +60,7 @@ TEST(EnvRequestTest, AcceptedLocaleChoosesTheLanguageRefusedOneLeavesTheChannelU
     ASSERT_TRUE(server) << label;
     auto client = TestClient::Connect(server->host(), server->port());
     ASSERT_TRUE(client.has_value()) << client.error();
-    ASSERT_TRUE(client->LoginWithPassword(kUser, kPassword)) << label;
+    ASSERT_TRUE(client->LoginWithPassword(kEnvRequestUser, kEnvRequestPassword)) << label;
     ChannelHandle channel = client->OpenChannel();
     ASSERT_TRUE(channel) << label;
     for (const auto& [name, value] : c.requests) {
@@ -82,7 +82,7 @@ TEST(EnvRequestTest, EnvironmentBelongsToItsChannel) {
   ASSERT_TRUE(server);
   auto client = TestClient::Connect(server->host(), server->port());
   ASSERT_TRUE(client.has_value()) << client.error();
-  ASSERT_TRUE(client->LoginWithPassword(kUser, kPassword));
+  ASSERT_TRUE(client->LoginWithPassword(kEnvRequestUser, kEnvRequestPassword));
   ChannelHandle english = client->OpenChannel();
   ASSERT_TRUE(english);
   ASSERT_EQ(ssh_channel_request_env(english.get(), "LANG", "en_US"), SSH_OK);

@@ -27,15 +27,15 @@ using namespace std::chrono_literals;
 using testing::ChannelHandle;
 using testing::TestClient;
 
-constexpr const char* kUser = "hscroot";
-constexpr const char* kPassword = "Passw0rd!";
+constexpr const char* kServerUser = "hscroot";
+constexpr const char* kServerPassword = "Passw0rd!";
 
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ServerOptions options;
-    options.user = kUser;
-    options.password = kPassword;
+    options.user = kServerUser;
+    options.password = kServerPassword;
     options.authorized_keys = "# the test's key\n" + key_.authorized_line + "\n";
     options.world_json = testing::ExampleWorldJson();
     auto server = Server::Start(std::move(options));
@@ -54,7 +54,7 @@ class ServerTest : public ::testing::Test {
 
   [[nodiscard]] std::optional<TestClient> Login() const {
     std::optional<TestClient> client = Connect();
-    if (client && !client->LoginWithPassword(kUser, kPassword)) {
+    if (client && !client->LoginWithPassword(kServerUser, kServerPassword)) {
       ADD_FAILURE() << "password login refused";
       return std::nullopt;
     }
@@ -96,7 +96,7 @@ TEST_F(ServerTest, PasswordLoginRunsCommands) {
 TEST_F(ServerTest, KeyLoginRunsCommands) {
   std::optional<TestClient> client = Connect();
   ASSERT_TRUE(client);
-  ASSERT_TRUE(client->LoginWithKey(kUser, key_.key.get()));
+  ASSERT_TRUE(client->LoginWithKey(kServerUser, key_.key.get()));
   auto result = client->Run("echo \"key works\"");
   ASSERT_TRUE(result.has_value()) << result.error();
   EXPECT_EQ(result->out, "key works\n");
@@ -111,12 +111,12 @@ TEST_F(ServerTest, RefusesWrongCredentials) {
     ssh_key key;
   };
   for (const Case& c : {
-           Case{"wrong password", kUser, "passw0rd!", nullptr},
-           Case{"password with a longer tail", kUser, "Passw0rd!!", nullptr},
-           Case{"empty password", kUser, "", nullptr},
-           Case{"unknown user, right password", "root", kPassword, nullptr},
+           Case{"wrong password", kServerUser, "passw0rd!", nullptr},
+           Case{"password with a longer tail", kServerUser, "Passw0rd!!", nullptr},
+           Case{"empty password", kServerUser, "", nullptr},
+           Case{"unknown user, right password", "root", kServerPassword, nullptr},
            Case{"unknown user, listed key", "root", nullptr, key_.key.get()},
-           Case{"key not listed", kUser, nullptr, stranger.key.get()},
+           Case{"key not listed", kServerUser, nullptr, stranger.key.get()},
        }) {
     std::optional<TestClient> client = Connect();
     ASSERT_TRUE(client);
@@ -143,7 +143,7 @@ TEST_F(ServerTest, AdvertisesItsHostKey) {
 TEST(ServerHostKeyTest, CreatesAPrivateKeyFileAndReusesIt) {
   const testing::TempDir directory;
   ServerOptions options;
-  options.user = kUser;
+  options.user = kServerUser;
   options.world_json = testing::ExampleWorldJson();
   options.host_key_file = directory.path() + "/host_key";
 
@@ -473,7 +473,7 @@ TEST(ServerStartTest, ReportsWhatStopsItFromStarting) {
     const char* reason;
   };
   ServerOptions base;
-  base.user = kUser;
+  base.user = kServerUser;
   base.world_json = testing::ExampleWorldJson();
   ServerOptions no_user = base;
   no_user.user.clear();
@@ -501,15 +501,15 @@ TEST(ServerStartTest, ReportsWhatStopsItFromStarting) {
 TEST(ServerIpv6Test, ListensOnIpv6Loopback) {
   ServerOptions options;
   options.listen_host = "::1";
-  options.user = kUser;
-  options.password = kPassword;
+  options.user = kServerUser;
+  options.password = kServerPassword;
   options.world_json = testing::ExampleWorldJson();
   auto server = Server::Start(std::move(options));
   if (!server) GTEST_SKIP() << "no IPv6 loopback here: " << server.error();
   EXPECT_EQ((*server)->KnownHostsLine().rfind("[::1]:", 0), 0U);
   auto client = TestClient::Connect("::1", (*server)->port());
   ASSERT_TRUE(client.has_value()) << client.error();
-  ASSERT_TRUE(client->LoginWithPassword(kUser, kPassword));
+  ASSERT_TRUE(client->LoginWithPassword(kServerUser, kServerPassword));
   auto result = client->Run("echo v6");
   ASSERT_TRUE(result.has_value()) << result.error();
   EXPECT_EQ(result->out, "v6\n");

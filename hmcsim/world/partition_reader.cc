@@ -23,7 +23,7 @@ std::optional<int> OptionalInt(const Json& object, const char* key) {
   return object.at(key).get<int>();
 }
 
-ProcessorSettings ReadProcessors(const Json& in, ProcessorSettings settings) {
+ProcessorSettings PartitionReaderReadProcessors(const Json& in, ProcessorSettings settings) {
   settings.proc_mode = in.value("proc_mode", settings.proc_mode);
   settings.min_proc_units = Units(in, "min_proc_units", settings.min_proc_units);
   settings.desired_proc_units = Units(in, "desired_proc_units", settings.desired_proc_units);
@@ -43,7 +43,7 @@ ProcessorSettings ReadProcessors(const Json& in, ProcessorSettings settings) {
   return settings;
 }
 
-MemorySettings ReadMemory(const Json& in, MemorySettings settings) {
+MemorySettings PartitionReaderReadMemory(const Json& in, MemorySettings settings) {
   settings.min_mb = in.value("min_mb", settings.min_mb);
   settings.desired_mb = in.value("desired_mb", settings.desired_mb);
   settings.max_mb = in.value("max_mb", settings.max_mb);
@@ -64,7 +64,7 @@ VirtualStorageAdapter ReadStorageAdapter(const Json& in) {
   return adapter;
 }
 
-VirtualAdapters ReadAdapters(const Json& in) {
+VirtualAdapters PartitionReaderReadAdapters(const Json& in) {
   VirtualAdapters adapters;
   for (const Json& item : in.value("eth", Json::array())) {
     VirtualEthernet adapter;
@@ -112,15 +112,16 @@ VirtualAdapters ReadAdapters(const Json& in) {
 PartitionProfile ReadProfile(const Json& in, const std::string& lpar_env) {
   PartitionProfile profile;
   profile.name = in.at("name").get<std::string>();
-  profile.memory = ReadMemory(in.value("memory", Json::object()), profile.memory);
-  profile.processors = ReadProcessors(in.value("processors", Json::object()), profile.processors);
+  profile.memory = PartitionReaderReadMemory(in.value("memory", Json::object()), profile.memory);
+  profile.processors =
+      PartitionReaderReadProcessors(in.value("processors", Json::object()), profile.processors);
   for (const Json& slot : in.value("io_slots", Json::array())) {
     profile.io_slots.push_back({.drc_index = slot.at("drc_index").get<std::string>(),
                                 .required = slot.value("required", true)});
   }
   // A Virtual I/O Server serves many clients and needs many more slots.
   profile.max_virtual_slots = in.value("max_virtual_slots", lpar_env == "vioserver" ? 200 : 10);
-  profile.adapters = ReadAdapters(in.value("virtual_adapters", Json::object()));
+  profile.adapters = PartitionReaderReadAdapters(in.value("virtual_adapters", Json::object()));
   profile.boot_mode = in.value("boot_mode", profile.boot_mode);
   profile.conn_monitoring = in.value("conn_monitoring", profile.conn_monitoring);
   profile.auto_start = in.value("auto_start", profile.auto_start);
@@ -197,12 +198,14 @@ std::expected<Partition, std::string> ReadPartition(const Json& in, const Manage
   base.adapters.serial = DefaultSerialAdapters();
   if (const PartitionProfile* profile = partition.FindProfile(base_name)) base = *profile;
   const Json current = in.value("current", Json::object());
-  partition.processors = ReadProcessors(current.value("processors", Json::object()),
-                                        base.processors);
-  partition.memory = ReadMemory(current.value("memory", Json::object()), base.memory);
+  partition.processors =
+      PartitionReaderReadProcessors(current.value("processors", Json::object()), base.processors);
+  partition.memory =
+      PartitionReaderReadMemory(current.value("memory", Json::object()), base.memory);
   partition.max_virtual_slots = in.value("max_virtual_slots", base.max_virtual_slots);
-  partition.adapters = in.contains("virtual_adapters") ? ReadAdapters(in.at("virtual_adapters"))
-                                                       : base.adapters;
+  partition.adapters = in.contains("virtual_adapters")
+                           ? PartitionReaderReadAdapters(in.at("virtual_adapters"))
+                           : base.adapters;
   for (VirtualEthernet& adapter : partition.adapters.eth) {
     if (adapter.mac_addr.empty()) {
       adapter.mac_addr = HypervisorMac(system.virtual_io.mac_prefix, partition.id, adapter.slot);
@@ -235,12 +238,13 @@ std::expected<Partition, std::string> ReadPartition(const Json& in, const Manage
   return partition;
 }
 
-const Partition* FindById(const std::vector<Partition>& partitions, int id) {
+const Partition* PartitionReaderFindById(const std::vector<Partition>& partitions, int id) {
   const auto found = std::ranges::find(partitions, id, &Partition::id);
   return found == partitions.end() ? nullptr : &*found;
 }
 
-const Partition* FindByName(const std::vector<Partition>& partitions, const std::string& name) {
+const Partition* PartitionReaderFindByName(const std::vector<Partition>& partitions,
+                                           const std::string& name) {
   const auto found = std::ranges::find(partitions, name, &Partition::name);
   return found == partitions.end() ? nullptr : &*found;
 }
@@ -249,7 +253,7 @@ const Partition* FindByName(const std::vector<Partition>& partitions, const std:
 std::expected<void, std::string> ResolveRemote(VirtualStorageAdapter& adapter,
                                                const std::vector<Partition>& partitions) {
   if (adapter.remote_lpar_id) {
-    const Partition* remote = FindById(partitions, *adapter.remote_lpar_id);
+    const Partition* remote = PartitionReaderFindById(partitions, *adapter.remote_lpar_id);
     if (remote == nullptr) {
       return std::unexpected(
           fmt::format("slot {} names partition ID {}, which does not exist", adapter.slot,
@@ -257,7 +261,7 @@ std::expected<void, std::string> ResolveRemote(VirtualStorageAdapter& adapter,
     }
     if (adapter.remote_lpar_name.empty()) adapter.remote_lpar_name = remote->name;
   } else if (!adapter.remote_lpar_name.empty()) {
-    const Partition* remote = FindByName(partitions, adapter.remote_lpar_name);
+    const Partition* remote = PartitionReaderFindByName(partitions, adapter.remote_lpar_name);
     if (remote == nullptr) {
       return std::unexpected(fmt::format("slot {} names partition {}, which does not exist",
                                          adapter.slot, adapter.remote_lpar_name));
@@ -282,7 +286,7 @@ std::expected<void, std::string> ResolveRemotes(VirtualAdapters& adapters,
 
 std::expected<void, std::string> CheckOwner(const ManagedSystem& system, const PartitionRef& ref,
                                             std::string_view what) {
-  const Partition* owner = FindById(system.partitions, ref.id);
+  const Partition* owner = PartitionReaderFindById(system.partitions, ref.id);
   if (owner == nullptr || owner->name != ref.name) {
     return std::unexpected(fmt::format("managed system {}: {} names partition {} (ID {}), "
                                        "which does not exist",

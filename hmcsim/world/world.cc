@@ -82,7 +82,7 @@ double ProcessingUnits(const Json& object, const char* key, double fallback) {
   return std::round(object.value(key, fallback) * 100.0) / 100.0;
 }
 
-SystemProcessors ReadProcessors(const Json& in) {
+SystemProcessors WorldReadProcessors(const Json& in) {
   SystemProcessors processors;
   processors.installed_units = ProcessingUnits(in, "installed_units", 0);
   processors.configurable_units =
@@ -98,7 +98,7 @@ SystemProcessors ReadProcessors(const Json& in) {
   return processors;
 }
 
-SystemMemory ReadMemory(const Json& in) {
+SystemMemory WorldReadMemory(const Json& in) {
   SystemMemory memory;
   memory.installed_mb = in.value("installed_mb", std::int64_t{0});
   memory.configurable_mb = in.value("configurable_mb", memory.installed_mb);
@@ -189,8 +189,8 @@ std::expected<ManagedSystem, std::string> ReadManagedSystem(const Json& in) {
     }
     known->second = value.is_string() ? value.get<std::string>() : std::to_string(value.get<int>());
   }
-  system.processors = ReadProcessors(in.value("processors", Json::object()));
-  system.memory = ReadMemory(in.value("memory", Json::object()));
+  system.processors = WorldReadProcessors(in.value("processors", Json::object()));
+  system.memory = WorldReadMemory(in.value("memory", Json::object()));
   const Json virtual_io = in.value("virtual_io", Json::object());
   system.virtual_io.mac_prefix = virtual_io.value("mac_prefix", "");
   system.virtual_io.max_vlans_per_port =

@@ -45,8 +45,8 @@ std::optional<console::LPAR> LookUpPartition(const console::Client& client,
   return std::nullopt;
 }
 
-lparDataSourceModel ModelOf(const console::LPAR& partition, const std::string& system,
-                            std::int64_t next_virtual_slot) {
+lparDataSourceModel LparDataSourceModelOf(const console::LPAR& partition, const std::string& system,
+                                          std::int64_t next_virtual_slot) {
   return lparDataSourceModel{
       .ID = tf::String::Known(fmt::format("{}/{}", system, partition.Name)),
       .Name = tf::String::Known(partition.Name),
@@ -138,7 +138,8 @@ void lparDataSource::Read(const tf::DataSourceReadRequest& request,
   const std::string& system = config->SystemName.ValueString();
   const std::int64_t next_slot =
       console::GetLPARNextVirtualSlot(client, system, partition->Name).value_or(0);
-  response.state = LPARDataSourceSchema().Encode(ModelOf(*partition, system, next_slot));
+  response.state =
+      LPARDataSourceSchema().Encode(LparDataSourceModelOf(*partition, system, next_slot));
 }
 
 std::unique_ptr<tf::DataSource> NewLPARDataSource() { return std::make_unique<lparDataSource>(); }

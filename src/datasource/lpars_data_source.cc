@@ -31,7 +31,7 @@ const tf::ModelSchema<lparEntry>& LPAREntrySchema() {
   return schema;
 }
 
-lparEntry EntryOf(const console::LPAR& partition) {
+lparEntry LparsDataSourceEntryOf(const console::LPAR& partition) {
   return lparEntry{
       .Name = tf::String::Known(partition.Name),
       .LparID = tf::Int64::Known(partition.ID),
@@ -83,9 +83,10 @@ void lparsDataSource::Read(const tf::DataSourceReadRequest& request,
     return;
   }
   // A system without partitions gives a null list, not an empty one.
-  lparsDataSourceModel model{.ID = tf::String::Known(fmt::format("{}/lpars", system)),
-                             .SystemName = tf::String::Known(system),
-                             .LPARs = NestedListOrNull<lparEntry>(*partitions, EntryOf)};
+  lparsDataSourceModel model{
+      .ID = tf::String::Known(fmt::format("{}/lpars", system)),
+      .SystemName = tf::String::Known(system),
+      .LPARs = NestedListOrNull<lparEntry>(*partitions, LparsDataSourceEntryOf)};
   response.state = LPARsDataSourceSchema().Encode(model);
 }
 

@@ -58,7 +58,7 @@ std::optional<console::ManagedSystem> LookUpSystem(const console::Client& client
   return std::nullopt;
 }
 
-managedSystemDataSourceModel ModelOf(const console::ManagedSystem& system) {
+managedSystemDataSourceModel ManagedSystemDataSourceModelOf(const console::ManagedSystem& system) {
   return managedSystemDataSourceModel{
       .ID = tf::String::Known(system.MTMS),
       .Name = tf::String::Known(system.Name),
@@ -202,7 +202,7 @@ void managedSystemDataSource::Read(const tf::DataSourceReadRequest& request,
   if (!system) return;
 
   // Later queries use the name as the console reported it, not as the user spelled it.
-  managedSystemDataSourceModel model = ModelOf(*system);
+  managedSystemDataSourceModel model = ManagedSystemDataSourceModelOf(*system);
   AddProcessorFigures(client, system->Name, model);
   AddMemoryFigures(client, system->Name, model);
   AddIOAdapters(client, system->Name, model, diagnostics);

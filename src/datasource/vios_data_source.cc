@@ -12,8 +12,8 @@
 namespace vantrel::datasource {
 namespace {
 
-viosDataSourceModel ModelOf(const console::LPAR& vios, const std::string& system,
-                            std::int64_t next_virtual_slot) {
+viosDataSourceModel ViosDataSourceModelOf(const console::LPAR& vios, const std::string& system,
+                                          std::int64_t next_virtual_slot) {
   return viosDataSourceModel{
       .ID = tf::String::Known(fmt::format("{}/{}", system, vios.Name)),
       .Name = tf::String::Known(vios.Name),
@@ -98,7 +98,8 @@ void viosDataSource::Read(const tf::DataSourceReadRequest& request,
   // The slot is extra information: when the console cannot name one, 0 says so.
   const std::int64_t next_slot =
       console::GetLPARNextVirtualSlot(client, system, partition->Name).value_or(0);
-  response.state = VIOSDataSourceSchema().Encode(ModelOf(*partition, system, next_slot));
+  response.state =
+      VIOSDataSourceSchema().Encode(ViosDataSourceModelOf(*partition, system, next_slot));
 }
 
 std::unique_ptr<tf::DataSource> NewVIOSDataSource() { return std::make_unique<viosDataSource>(); }

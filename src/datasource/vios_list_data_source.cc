@@ -33,7 +33,7 @@ const tf::ModelSchema<viosEntry>& VIOSEntrySchema() {
   return schema;
 }
 
-viosEntry EntryOf(const console::LPAR& vios, std::int64_t next_virtual_slot) {
+viosEntry ViosListDataSourceEntryOf(const console::LPAR& vios, std::int64_t next_virtual_slot) {
   return viosEntry{
       .Name = tf::String::Known(vios.Name),
       .LparID = tf::Int64::Known(vios.ID),
@@ -98,8 +98,8 @@ void viosListDataSource::Read(const tf::DataSourceReadRequest& request,
       .Sort = config->Sort,
       // One query at a time: a system has few VIOS, and the connection is shared.
       .VIOS = NestedListOrNull<viosEntry>(vios, [&](const console::LPAR& server) {
-        return EntryOf(server,
-                       console::GetLPARNextVirtualSlot(client, system, server.Name).value_or(0));
+        return ViosListDataSourceEntryOf(
+            server, console::GetLPARNextVirtualSlot(client, system, server.Name).value_or(0));
       })};
   response.state = VIOSListDataSourceSchema().Encode(model);
 }

@@ -20,7 +20,7 @@ namespace {
 using ::testing::StartsWith;
 using vantrel::testing::ExampleWorldJson;
 
-constexpr const char* kPassword = "e2e-DataSources-42";
+constexpr const char* kDataSourcesPassword = "e2e-DataSources-42";
 
 // The first and second system of the example world.
 constexpr const char* kFirstSystem = "Server-9009-22A-SN78C3200";
@@ -39,7 +39,7 @@ std::string WorldWithSystems(const nlohmann::json& systems) {
 // binary configured against it.
 class DataSourcesTest : public ConsoleProviderTest {
  protected:
-  DataSourcesTest() : ConsoleProviderTest(kPassword) {}
+  DataSourcesTest() : ConsoleProviderTest(kDataSourcesPassword) {}
   void SetUp() override { StartWorld(ExampleWorldJson()); }
 };
 

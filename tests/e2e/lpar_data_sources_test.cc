@@ -20,11 +20,11 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using vantrel::testing::ExampleWorldJson;
 
-constexpr const char* kPassword = "e2e-Partitions-42";
+constexpr const char* kLparDataSourcesPassword = "e2e-Partitions-42";
 
 // The system with partitions of every kind, one without any VIOS and one without any
 // partition.
-constexpr const char* kSystem = "Server-8286-42A-SN21ABCDE";
+constexpr const char* kLparDataSourcesSystem = "Server-8286-42A-SN21ABCDE";
 constexpr const char* kSystemWithoutVIOS = "Server-9009-41A-SN13EFGH0";
 constexpr const char* kEmptySystem = "Server-9105-22A-SN7890123";
 
@@ -55,7 +55,7 @@ nlohmann::json Partitions() {
 std::string World() {
   auto world = nlohmann::json::parse(ExampleWorldJson());
   world["managed_systems"] = nlohmann::json::array({
-      {{"name", kSystem},
+      {{"name", kLparDataSourcesSystem},
        {"type_model", "8286-42A"},
        {"serial_num", "21ABCDE"},
        {"state", "Operating"},
@@ -98,7 +98,7 @@ void ExpectOneError(const StepResult& read, const std::string& summary,
 // A simulated console serving World() and the provider binary configured against it.
 class LPARDataSourcesTest : public ConsoleProviderTest {
  protected:
-  LPARDataSourcesTest() : ConsoleProviderTest(kPassword) {}
+  LPARDataSourcesTest() : ConsoleProviderTest(kLparDataSourcesPassword) {}
   void SetUp() override { StartWorld(World()); }
 
   // Makes every next-slot query fail; with `fallback_fails` also the profile read the
@@ -113,14 +113,14 @@ class LPARDataSourcesTest : public ConsoleProviderTest {
 };
 
 TEST_F(LPARDataSourcesTest, PartitionWithEveryAttribute) {
-  const auto read = Read("vantrel_lpar", {{"system_name", Str(kSystem)},
-                                          {"name", Str("aix-prod-01")}});
+  const auto read = Read(
+      "vantrel_lpar", {{"system_name", Str(kLparDataSourcesSystem)}, {"name", Str("aix-prod-01")}});
   ASSERT_TRUE(read.Ok()) << read.Describe();
   EXPECT_TRUE(read.diagnostics.empty()) << read.Describe();
-  ExpectAttributes(read.value, {{"id", Str(std::string(kSystem) + "/aix-prod-01")},
+  ExpectAttributes(read.value, {{"id", Str(std::string(kLparDataSourcesSystem) + "/aix-prod-01")},
                                 {"name", Str("aix-prod-01")},
                                 {"lpar_id", Int(3)},
-                                {"system_name", Str(kSystem)},
+                                {"system_name", Str(kLparDataSourcesSystem)},
                                 {"state", Str("Running")},
                                 {"os_version", Str("AIX 7.3 7300-02-01-2346")},
                                 {"rmc_state", Str("active")},
@@ -153,28 +153,44 @@ TEST_F(LPARDataSourcesTest, PartitionLookup) {
       {"by name", {{"name", Str("VIOS1")}}, "VIOS1", 2},
       {"by ID", {{"lpar_id", Int(5)}}, "vios1", 5},
       {"name wins over a wrong ID", {{"name", Str("vios2")}, {"lpar_id", Int(3)}}, "vios2", 1},
-      {"empty name falls back to the ID", {{"name", Str("")}, {"lpar_id", Int(3)}},
-       "aix-prod-01", 3},
+      {"empty name falls back to the ID",
+       {{"name", Str("")}, {"lpar_id", Int(3)}},
+       "aix-prod-01",
+       3},
       {"name with blanks", {{"name", Str("db server 01")}}, "db server 01", 4},
-      {"neither", {}, "", 0, "Missing required argument",
+      {"neither",
+       {},
+       "",
+       0,
+       "Missing required argument",
        "At least one of 'name' or 'lpar_id' must be specified."},
-      {"unknown name", {{"name", Str("ghost")}}, "", 0,
-       "LPAR \"ghost\" not found on system \"" + std::string(kSystem) + "\"",
-       "Could not read LPAR with name \"ghost\" on managed system \"" + std::string(kSystem) +
+      {"unknown name",
+       {{"name", Str("ghost")}},
+       "",
+       0,
+       "LPAR \"ghost\" not found on system \"" + std::string(kLparDataSourcesSystem) + "\"",
+       "Could not read LPAR with name \"ghost\" on managed system \"" +
+           std::string(kLparDataSourcesSystem) + "\": "},
+      {"unknown ID",
+       {{"lpar_id", Int(42)}},
+       "",
+       0,
+       "LPAR with ID 42 not found on system \"" + std::string(kLparDataSourcesSystem) + "\"",
+       "Could not read LPAR with ID 42 on managed system \"" + std::string(kLparDataSourcesSystem) +
            "\": "},
-      {"unknown ID", {{"lpar_id", Int(42)}}, "", 0,
-       "LPAR with ID 42 not found on system \"" + std::string(kSystem) + "\"",
-       "Could not read LPAR with ID 42 on managed system \"" + std::string(kSystem) + "\": "},
       // The client refuses a name that cannot stand in a console filter.
-      {"name with a double quote", {{"name", Str("a\"b")}}, "", 0,
-       "LPAR \"a\\\"b\" not found on system \"" + std::string(kSystem) + "\"",
+      {"name with a double quote",
+       {{"name", Str("a\"b")}},
+       "",
+       0,
+       "LPAR \"a\\\"b\" not found on system \"" + std::string(kLparDataSourcesSystem) + "\"",
        "Could not read LPAR with name \"a\\\"b\" on managed system \"" +
-           std::string(kSystem) + "\": "},
+           std::string(kLparDataSourcesSystem) + "\": "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto arguments = c.arguments;
-    arguments.emplace("system_name", Str(kSystem));
+    arguments.emplace("system_name", Str(kLparDataSourcesSystem));
     const auto read = Read("vantrel_lpar", arguments);
     if (c.want_name.empty()) {
       ExpectOneError(read, c.want_summary, c.want_detail_start);
@@ -185,27 +201,30 @@ TEST_F(LPARDataSourcesTest, PartitionLookup) {
       continue;
     }
     ASSERT_TRUE(read.Ok()) << read.Describe();
-    ExpectAttributes(read.value, {{"name", Str(c.want_name)},
-                                  {"lpar_id", Int(c.want_id)},
-                                  {"id", Str(std::string(kSystem) + "/" + c.want_name)}});
+    ExpectAttributes(read.value,
+                     {{"name", Str(c.want_name)},
+                      {"lpar_id", Int(c.want_id)},
+                      {"id", Str(std::string(kLparDataSourcesSystem) + "/" + c.want_name)}});
   }
 }
 
 TEST_F(LPARDataSourcesTest, PartitionIDZeroIsAskedFor) {
   server_->ClearRecord();
-  const auto read = Read("vantrel_lpar", {{"system_name", Str(kSystem)}, {"lpar_id", Int(0)}});
-  ExpectOneError(read, "LPAR with ID 0 not found on system \"" + std::string(kSystem) + "\"",
-                 "Could not read LPAR with ID 0 on managed system ");
+  const auto read =
+      Read("vantrel_lpar", {{"system_name", Str(kLparDataSourcesSystem)}, {"lpar_id", Int(0)}});
+  ExpectOneError(
+      read, "LPAR with ID 0 not found on system \"" + std::string(kLparDataSourcesSystem) + "\"",
+      "Could not read LPAR with ID 0 on managed system ");
   const auto asked = CommandsRun("lssyscfg -r lpar");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_THAT(asked[0], HasSubstr("lpar_ids=0"));
 }
 
 TEST_F(LPARDataSourcesTest, ListsPartitionsInConsoleOrder) {
-  const auto read = Read("vantrel_lpars", {{"system_name", Str(kSystem)}});
+  const auto read = Read("vantrel_lpars", {{"system_name", Str(kLparDataSourcesSystem)}});
   ASSERT_TRUE(read.Ok()) << read.Describe();
-  EXPECT_EQ(read.value.Attribute("id"), Str(std::string(kSystem) + "/lpars"));
-  EXPECT_EQ(read.value.Attribute("system_name"), Str(kSystem));
+  EXPECT_EQ(read.value.Attribute("id"), Str(std::string(kLparDataSourcesSystem) + "/lpars"));
+  EXPECT_EQ(read.value.Attribute("system_name"), Str(kLparDataSourcesSystem));
   const tf::Value& lpars = read.value.Attribute("lpars");
   EXPECT_EQ(Names(lpars), (std::vector<std::string>{"vios2", "aix-prod-01", "VIOS1",
                                                     "db server 01", "vios1"}));
@@ -252,13 +271,14 @@ TEST_F(LPARDataSourcesTest, ListingsOfAnUnknownSystemFail) {
 }
 
 TEST_F(LPARDataSourcesTest, VIOSWithEveryAttribute) {
-  const auto read = Read("vantrel_vios", {{"system_name", Str(kSystem)}, {"name", Str("vios2")}});
+  const auto read =
+      Read("vantrel_vios", {{"system_name", Str(kLparDataSourcesSystem)}, {"name", Str("vios2")}});
   ASSERT_TRUE(read.Ok()) << read.Describe();
   EXPECT_TRUE(read.diagnostics.empty()) << read.Describe();
-  ExpectAttributes(read.value, {{"id", Str(std::string(kSystem) + "/vios2")},
+  ExpectAttributes(read.value, {{"id", Str(std::string(kLparDataSourcesSystem) + "/vios2")},
                                 {"name", Str("vios2")},
                                 {"lpar_id", Int(1)},
-                                {"system_name", Str(kSystem)},
+                                {"system_name", Str(kLparDataSourcesSystem)},
                                 {"state", Str("Running")},
                                 {"os_version", Str("VIOS 3.1.4.10")},
                                 {"rmc_state", Str("active")},
@@ -271,14 +291,14 @@ TEST_F(LPARDataSourcesTest, VIOSWithEveryAttribute) {
 }
 
 TEST_F(LPARDataSourcesTest, VIOSLookupFailures) {
-  const std::string quoted_system = "\"" + std::string(kSystem) + "\"";
-  const auto aix =
-      Read("vantrel_vios", {{"system_name", Str(kSystem)}, {"name", Str("aix-prod-01")}});
+  const std::string quoted_system = "\"" + std::string(kLparDataSourcesSystem) + "\"";
+  const auto aix = Read(
+      "vantrel_vios", {{"system_name", Str(kLparDataSourcesSystem)}, {"name", Str("aix-prod-01")}});
   ExpectOneError(aix, "Not a VIOS",
                  "LPAR \"aix-prod-01\" on system " + quoted_system +
                      " has environment \"aixlinux\", expected vioserver.");
   const auto missing =
-      Read("vantrel_vios", {{"system_name", Str(kSystem)}, {"name", Str("vios9")}});
+      Read("vantrel_vios", {{"system_name", Str(kLparDataSourcesSystem)}, {"name", Str("vios9")}});
   ExpectOneError(missing, "VIOS \"vios9\" not found on system " + quoted_system,
                  "Could not read VIOS with name \"vios9\" on managed system " + quoted_system +
                      ": ");
@@ -298,7 +318,7 @@ TEST_F(LPARDataSourcesTest, VIOSListOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto arguments = c.arguments;
-    arguments.emplace("system_name", Str(kSystem));
+    arguments.emplace("system_name", Str(kLparDataSourcesSystem));
     const auto read = Read("vantrel_vios_list", arguments);
     ASSERT_TRUE(read.Ok()) << read.Describe();
     EXPECT_EQ(Names(read.value.Attribute("vios")), c.want);
@@ -311,7 +331,7 @@ TEST_F(LPARDataSourcesTest, VIOSListOrder) {
 
 TEST_F(LPARDataSourcesTest, VIOSListEntries) {
   server_->ClearRecord();
-  const auto read = Read("vantrel_vios_list", {{"system_name", Str(kSystem)}});
+  const auto read = Read("vantrel_vios_list", {{"system_name", Str(kLparDataSourcesSystem)}});
   ASSERT_TRUE(read.Ok()) << read.Describe();
   const auto& vios = read.value.Attribute("vios").Elements();
   ASSERT_EQ(vios.size(), 3u);
@@ -347,19 +367,19 @@ TEST_F(LPARDataSourcesTest, FailingNextSlotQueryNeverFailsARead) {
     SCOPED_TRACE(c.name);
     server_->ClearKnobs();
     BreakNextSlotQuery(c.fallback_fails);
-    const auto lpar = Read("vantrel_lpar", {{"system_name", Str(kSystem)},
+    const auto lpar = Read("vantrel_lpar", {{"system_name", Str(kLparDataSourcesSystem)},
                                             {"name", Str("aix-prod-01")}});
     ASSERT_TRUE(lpar.Ok()) << lpar.Describe();
     EXPECT_TRUE(lpar.diagnostics.empty()) << lpar.Describe();
     EXPECT_EQ(lpar.value.Attribute("next_virtual_slot"), Int(c.want_lpar_slot));
 
-    const auto vios = Read("vantrel_vios", {{"system_name", Str(kSystem)},
-                                            {"name", Str("vios2")}});
+    const auto vios = Read("vantrel_vios",
+                           {{"system_name", Str(kLparDataSourcesSystem)}, {"name", Str("vios2")}});
     ASSERT_TRUE(vios.Ok()) << vios.Describe();
     EXPECT_TRUE(vios.diagnostics.empty()) << vios.Describe();
     EXPECT_EQ(vios.value.Attribute("next_virtual_slot"), Int(c.want_vios_slot));
 
-    const auto list = Read("vantrel_vios_list", {{"system_name", Str(kSystem)}});
+    const auto list = Read("vantrel_vios_list", {{"system_name", Str(kLparDataSourcesSystem)}});
     ASSERT_TRUE(list.Ok()) << list.Describe();
     EXPECT_TRUE(list.diagnostics.empty()) << list.Describe();
     EXPECT_EQ(list.value.Attribute("vios").Elements()[0].Attribute("next_virtual_slot"),

@@ -18,8 +18,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr const char* kPassword = "e2e-Lpar-Resource-7";
-constexpr const char* kSystem = "Server-9009-22A-SN78C3200";
+constexpr const char* kLparResourcePassword = "e2e-Lpar-Resource-7";
+constexpr const char* kLparResourceSystem = "Server-9009-22A-SN78C3200";
 constexpr const char* kType = "vantrel_lpar";
 
 // A resource instance that is not created yet.
@@ -35,7 +35,7 @@ tf::Value List(const tf::Type& element, std::vector<tf::Value> elements) {
 
 class LparResourceTest : public ConsoleProviderTest {
  protected:
-  LparResourceTest() : ConsoleProviderTest(kPassword) {}
+  LparResourceTest() : ConsoleProviderTest(kLparResourcePassword) {}
   void SetUp() override { StartWorld(vantrel::testing::ExampleWorldJson()); }
 
   // A configuration with the given attributes set, the others null.
@@ -47,7 +47,7 @@ class LparResourceTest : public ConsoleProviderTest {
 
   // A small partition; `name` as given.
   tf::Value Small(const std::string& name) const {
-    return Config({{"system_name", Str(kSystem)},
+    return Config({{"system_name", Str(kLparResourceSystem)},
                    {"name", Str(name)},
                    {"mem", Int(4096)},
                    {"procs", Dbl(1)}});
@@ -104,7 +104,7 @@ TEST_F(LparResourceTest, PlanFillsDefaultsAndLeavesConsoleValuesUnknown) {
 TEST_F(LparResourceTest, AfterCreateSystemReplacesNameUpdatesAndNothingElseChanges) {
   InstanceState state = Created(Small("web"));
   ASSERT_TRUE(state.Exists());
-  ExpectAttributes(state.value, {{"id", Str(std::string(kSystem) + "/web")},
+  ExpectAttributes(state.value, {{"id", Str(std::string(kLparResourceSystem) + "/web")},
                                  {"state", Str("Not Activated")},
                                  {"min_proc_units", Dbl(0.1)}});
   EXPECT_TRUE(state.value.Attribute("lpar_id").IsKnown());
@@ -136,7 +136,7 @@ TEST_F(LparResourceTest, AReadBackFailureAfterCreationStillRecordsThePartition) 
   const StepResult applied = driver_->Apply(state, plan);
   EXPECT_THAT(applied.Describe(), HasSubstr("Failed to read LPAR after creation"));
   ASSERT_TRUE(state.Exists()) << "the partition exists on the console, so state must hold it";
-  EXPECT_EQ(state.value.Attribute("id"), Str(std::string(kSystem) + "/orphan"));
+  EXPECT_EQ(state.value.Attribute("id"), Str(std::string(kLparResourceSystem) + "/orphan"));
 }
 
 TEST_F(LparResourceTest, AFailedVIOSStepStillRecordsThePartition) {
@@ -166,9 +166,9 @@ TEST_F(LparResourceTest, RefreshDropsOnlyAPartitionTheConsoleSaysIsGone) {
   EXPECT_TRUE(state.Exists()) << "a failing console is not a missing partition";
 
   server_->ClearKnobs();
-  server_->AddForcedFailure(
-      ConsoleAnswer("lssyscfg -r lpar", 1,
-                    "HSCL8012 The managed system " + std::string(kSystem) + " was not found.\n"));
+  server_->AddForcedFailure(ConsoleAnswer(
+      "lssyscfg -r lpar", 1,
+      "HSCL8012 The managed system " + std::string(kLparResourceSystem) + " was not found.\n"));
   refreshed = driver_->Refresh(state);
   EXPECT_THAT(refreshed.Describe(), HasSubstr("Failed to read LPAR"));
   EXPECT_TRUE(state.Exists()) << "a missing system is not a missing partition";
@@ -187,8 +187,8 @@ TEST_F(LparResourceTest, ImportRefusals) {
     std::string want;
   } cases[] = {
       {"no-separator", "Expected format: system_name/lpar_name, got: no-separator"},
-      {std::string(kSystem) + "/", "Invalid import ID"},
-      {std::string(kSystem) + "/nosuch", "Failed to import LPAR"},
+      {std::string(kLparResourceSystem) + "/", "Invalid import ID"},
+      {std::string(kLparResourceSystem) + "/nosuch", "Failed to import LPAR"},
   };
   for (const auto& c : cases) {
     const ImportResult imported = driver_->Import(kType, c.id);
@@ -198,7 +198,8 @@ TEST_F(LparResourceTest, ImportRefusals) {
 }
 
 TEST_F(LparResourceTest, ImportReadsTheProfileUnderCanonicalNames) {
-  const ImportResult imported = driver_->Import(kType, std::string(kSystem) + "/aix-prod-01");
+  const ImportResult imported =
+      driver_->Import(kType, std::string(kLparResourceSystem) + "/aix-prod-01");
   ASSERT_TRUE(imported.Ok()) << imported.Describe();
   const tf::Value& value = imported.value;
   EXPECT_EQ(value.Attribute("lpar_env"), Str("aixlinux"));

@@ -25,14 +25,14 @@ using vantrel::testing::SimOptions;
 using vantrel::testing::StartSim;
 using vantrel::testing::TempDir;
 
-constexpr const char* kPassword = "e2e-Password-77";
+constexpr const char* kProviderPassword = "e2e-Password-77";
 constexpr const char* kPassphrase = "e2e-Passphrase-88";
 
 class ProviderEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     key_ = MakeKey(dir_, "client_key", KeyFormat::kPemRsa, kPassphrase);
-    auto options = SimOptions(kPassword);
+    auto options = SimOptions(kProviderPassword);
     options.authorized_keys = key_.public_key_line + "\n";
     server_ = StartSim(options);
     ASSERT_NE(server_, nullptr);
@@ -60,7 +60,7 @@ class ProviderEndToEndTest : public ::testing::Test {
     return {{"host", tf::Value::String(server_->host())},
             {"port", tf::Value::Int64(server_->port())},
             {"username", tf::Value::String("hscroot")},
-            {"password", tf::Value::String(kPassword)},
+            {"password", tf::Value::String(kProviderPassword)},
             {"known_hosts_file", tf::Value::String(known_hosts_)}};
   }
 
@@ -142,30 +142,46 @@ TEST_F(ProviderEndToEndTest, ConfigureDiagnostics) {
     std::string summary;
     std::string detail;  // exact, or a prefix when ending in "..."
   } cases[] = {
-      {"missing host", {{"host", tf::Value::Null(tf::Type::String())}}, {}, "Missing HMC Host",
+      {"missing host",
+       {{"host", tf::Value::Null(tf::Type::String())}},
+       {},
+       "Missing HMC Host",
        "The provider requires a host to be set either in the configuration or via the HMC_HOST "
        "environment variable."},
-      {"empty host does not fall back", {{"host", tf::Value::String("")}},
-       {{"HMC_HOST", "127.0.0.1"}}, "Missing HMC Host",
+      {"empty host does not fall back",
+       {{"host", tf::Value::String("")}},
+       {{"HMC_HOST", "127.0.0.1"}},
+       "Missing HMC Host",
        "The provider requires a host to be set either in the configuration or via the HMC_HOST "
        "environment variable."},
-      {"missing user", {{"username", tf::Value::Null(tf::Type::String())}}, {},
+      {"missing user",
+       {{"username", tf::Value::Null(tf::Type::String())}},
+       {},
        "Missing HMC Username",
        "The provider requires a username to be set either in the configuration or via the "
        "HMC_USERNAME environment variable."},
-      {"missing authentication", {{"password", tf::Value::Null(tf::Type::String())}}, {},
+      {"missing authentication",
+       {{"password", tf::Value::Null(tf::Type::String())}},
+       {},
        "Missing HMC Authentication",
        "Either password or private_key must be set for HMC authentication."},
       {"key file that does not exist",
-       {{"private_key", tf::Value::String(missing_key)}, {"passphrase", tf::Value::String(kPassphrase)}},
-       {}, "Failed to connect to HMC",
+       {{"private_key", tf::Value::String(missing_key)},
+        {"passphrase", tf::Value::String(kPassphrase)}},
+       {},
+       "Failed to connect to HMC",
        "failed to build SSH config: failed to load private key: failed to read private key file: "
        "no such file or directory"},
-      {"unparsable HMC_PORT falls back to 22", {{"port", tf::Value::Null(tf::Type::Number())}},
-       {{"HMC_PORT", "22abc"}, {"HMC_TIMEOUT", "2"}}, "Failed to connect to HMC",
+      {"unparsable HMC_PORT falls back to 22",
+       {{"port", tf::Value::Null(tf::Type::Number())}},
+       {{"HMC_PORT", "22abc"}, {"HMC_TIMEOUT", "2"}},
+       "Failed to connect to HMC",
        "failed to connect to HMC at 127.0.0.1:22: ..."},
-      {"wrong password", {{"password", tf::Value::String("wrong-" + std::string(kPassword))}}, {},
-       "Failed to connect to HMC", "failed to connect to HMC at ..."},
+      {"wrong password",
+       {{"password", tf::Value::String("wrong-" + std::string(kProviderPassword))}},
+       {},
+       "Failed to connect to HMC",
+       "failed to connect to HMC at ..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,8 +200,8 @@ TEST_F(ProviderEndToEndTest, ConfigureDiagnostics) {
     } else {
       EXPECT_EQ(diagnostic.detail, c.detail);
     }
-    for (const std::string& secret : {std::string(kPassword), std::string(kPassphrase), missing_key,
-                                     std::string("keys-dir")}) {
+    for (const std::string& secret : {std::string(kProviderPassword), std::string(kPassphrase),
+                                      missing_key, std::string("keys-dir")}) {
       EXPECT_THAT(diagnostic.detail, Not(HasSubstr(secret)));
       EXPECT_THAT(driver->Plugin().Stderr(), Not(HasSubstr(secret)));
     }

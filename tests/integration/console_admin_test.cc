@@ -36,7 +36,7 @@ using ::testing::StartsWith;
 // A frozen console two hours east of UTC, up for a day, an hour, a minute and 1.9 seconds,
 // with two current fixes and an old-style one, time servers and two users; it manages one
 // system.
-constexpr const char* kWorldJson = R"json({
+constexpr const char* kConsoleAdminWorldJson = R"json({
   "console": {
     "hostname": "hmc9",
     "domain": "lab.example",
@@ -75,7 +75,7 @@ constexpr std::string_view kUserFields =
 
 // The error of a failed call, or nullopt when it succeeded.
 template <typename T>
-std::optional<Error> ErrorOf(const Result<T>& result) {
+std::optional<Error> ConsoleAdminErrorOf(const Result<T>& result) {
   if (result) return std::nullopt;
   return result.error();
 }
@@ -87,15 +87,15 @@ std::chrono::sys_seconds utc(int y, unsigned mo, unsigned d, int h, int mi, int 
 
 // The text of a command failure as the operation reports it: its own words, then the
 // client's account of the command with the console's message at the end.
-std::string CommandFailure(std::string_view failure, std::string_view line,
-                           std::string_view console_message) {
+std::string ConsoleAdminCommandFailure(std::string_view failure, std::string_view line,
+                                       std::string_view console_message) {
   return fmt::format("{}: HMC command failed: {}: Process exited with status 1: {}", failure, line,
                      console_message);
 }
 
 class ConsoleAdminTest : public ConnectedSimTest {
  protected:
-  ConsoleAdminTest() : ConnectedSimTest(kWorldJson) {}
+  ConsoleAdminTest() : ConnectedSimTest(kConsoleAdminWorldJson) {}
 
   // The console's answer to lines starting with `prefix`, until the knobs are cleared.
   void Answer(std::string prefix, int status, std::string out) {
@@ -301,8 +301,9 @@ TEST_F(ConsoleAdminTest, TimeZoneFallsBackToTheShellsAbbreviation) {
   Answer("date", 1, "date: cannot read the clock\n");
   auto failed = GetHMCTimeZone(client());
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error().message(), CommandFailure("failed to get HMC timezone", "date '+%Z'",
-                                                     "date: cannot read the clock"));
+  EXPECT_EQ(failed.error().message(),
+            ConsoleAdminCommandFailure("failed to get HMC timezone", "date '+%Z'",
+                                       "date: cannot read the clock"));
   EXPECT_TRUE(Is(failed.error(), ErrCommandFailed()));
 }
 
@@ -316,19 +317,21 @@ TEST_F(ConsoleAdminTest, ConsoleErrorsSurfaceWithTheirText) {
     std::optional<Error> error;
     std::string want;
   } cases[] = {
-      {"ListHMCUsers", ErrorOf(ListHMCUsers(client())),
-       CommandFailure("failed to list HMC users",
-                      "lshmcusr -F name,taskrole,resourcerole,description,authentication_type,"
-                      "passwd_expires,session_timeout,remote_access",
-                      message)},
-      {"GetHMCUser", ErrorOf(GetHMCUser(client(), "hscroot")),
-       CommandFailure("failed to get HMC user hscroot",
-                      fmt::format("lshmcusr -F {} --filter \"names=hscroot\"", kUserFields),
-                      message)},
-      {"GetHMCSecuritySettings", ErrorOf(GetHMCSecuritySettings(client())),
-       CommandFailure("failed to get HMC security settings", "lshmc -S", message)},
-      {"GetHMCDateTime", ErrorOf(GetHMCDateTime(client())),
-       CommandFailure("failed to get HMC date/time", "date '+%Y-%m-%d %H:%M:%S %Z'", message)},
+      {"ListHMCUsers", ConsoleAdminErrorOf(ListHMCUsers(client())),
+       ConsoleAdminCommandFailure(
+           "failed to list HMC users",
+           "lshmcusr -F name,taskrole,resourcerole,description,authentication_type,"
+           "passwd_expires,session_timeout,remote_access",
+           message)},
+      {"GetHMCUser", ConsoleAdminErrorOf(GetHMCUser(client(), "hscroot")),
+       ConsoleAdminCommandFailure(
+           "failed to get HMC user hscroot",
+           fmt::format("lshmcusr -F {} --filter \"names=hscroot\"", kUserFields), message)},
+      {"GetHMCSecuritySettings", ConsoleAdminErrorOf(GetHMCSecuritySettings(client())),
+       ConsoleAdminCommandFailure("failed to get HMC security settings", "lshmc -S", message)},
+      {"GetHMCDateTime", ConsoleAdminErrorOf(GetHMCDateTime(client())),
+       ConsoleAdminCommandFailure("failed to get HMC date/time", "date '+%Y-%m-%d %H:%M:%S %Z'",
+                                  message)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,7 +27,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr const char* kSystem = "Server-9009-22A-SN78C3200";
+constexpr const char* kConsoleFidelitySystem = "Server-9009-22A-SN78C3200";
 
 class ConsoleFidelityTest : public ::testing::Test {
  protected:
@@ -67,42 +67,70 @@ TEST_F(ConsoleFidelityTest, EveryQueryAsksOnlyForAttributesTheConsoleHas) {
       {"console identity", [&](const Client& c) { return ok(GetHMCInfo(c)); }},
       {"systems count", [&](const Client& c) { return ok(GetHMCSystemsCount(c)); }},
       {"systems", [&](const Client& c) { return ok(ListManagedSystems(c)); }},
-      {"system", [&](const Client& c) { return ok(GetManagedSystem(c, kSystem)); }},
+      {"system", [&](const Client& c) { return ok(GetManagedSystem(c, kConsoleFidelitySystem)); }},
       {"system by MTMS",
        [&](const Client& c) { return ok(GetManagedSystemByMTMS(c, "9009-22A*78C3200")); }},
-      {"system state", [&](const Client& c) { return ok(GetManagedSystemState(c, kSystem)); }},
-      {"system processors", [&](const Client& c) { return ok(GetSystemProcessorInfo(c, kSystem)); }},
-      {"system memory", [&](const Client& c) { return ok(GetSystemMemoryInfo(c, kSystem)); }},
-      {"system virtual I/O", [&](const Client& c) { return ok(GetSystemVirtualIOInfo(c, kSystem)); }},
-      {"I/O slots", [&](const Client& c) { return ok(GetSystemIOSlots(c, kSystem)); }},
-      {"I/O adapters", [&](const Client& c) { return ok(ListIOAdapters(c, kSystem)); }},
-      {"virtual switches", [&](const Client& c) { return ok(GetVirtualSwitches(c, kSystem)); }},
+      {"system state",
+       [&](const Client& c) { return ok(GetManagedSystemState(c, kConsoleFidelitySystem)); }},
+      {"system processors",
+       [&](const Client& c) { return ok(GetSystemProcessorInfo(c, kConsoleFidelitySystem)); }},
+      {"system memory",
+       [&](const Client& c) { return ok(GetSystemMemoryInfo(c, kConsoleFidelitySystem)); }},
+      {"system virtual I/O",
+       [&](const Client& c) { return ok(GetSystemVirtualIOInfo(c, kConsoleFidelitySystem)); }},
+      {"I/O slots",
+       [&](const Client& c) { return ok(GetSystemIOSlots(c, kConsoleFidelitySystem)); }},
+      {"I/O adapters",
+       [&](const Client& c) { return ok(ListIOAdapters(c, kConsoleFidelitySystem)); }},
+      {"virtual switches",
+       [&](const Client& c) { return ok(GetVirtualSwitches(c, kConsoleFidelitySystem)); }},
       {"connection",
-       [&](const Client& c) { return ok(ValidateManagedSystemConnection(c, kSystem)); }},
-      {"partitions", [&](const Client& c) { return ok(ListLPARs(c, kSystem)); }},
-      {"partition", [&](const Client& c) { return ok(GetLPAR(c, kSystem, "aix-prod-01")); }},
-      {"partition by ID", [&](const Client& c) { return ok(GetLPARByID(c, kSystem, 3)); }},
+       [&](const Client& c) {
+         return ok(ValidateManagedSystemConnection(c, kConsoleFidelitySystem));
+       }},
+      {"partitions", [&](const Client& c) { return ok(ListLPARs(c, kConsoleFidelitySystem)); }},
+      {"partition",
+       [&](const Client& c) { return ok(GetLPAR(c, kConsoleFidelitySystem, "aix-prod-01")); }},
+      {"partition by ID",
+       [&](const Client& c) { return ok(GetLPARByID(c, kConsoleFidelitySystem, 3)); }},
       {"partition state",
-       [&](const Client& c) { return ok(GetLPARState(c, kSystem, "aix-prod-01")); }},
+       [&](const Client& c) { return ok(GetLPARState(c, kConsoleFidelitySystem, "aix-prod-01")); }},
       {"profile sync",
-       [&](const Client& c) { return ok(GetLPARProfileSync(c, kSystem, "aix-prod-01")); }},
+       [&](const Client& c) {
+         return ok(GetLPARProfileSync(c, kConsoleFidelitySystem, "aix-prod-01"));
+       }},
       {"used virtual slots",
-       [&](const Client& c) { return ok(GetLPARUsedVirtualSlots(c, kSystem, "aix-prod-01")); }},
+       [&](const Client& c) {
+         return ok(GetLPARUsedVirtualSlots(c, kConsoleFidelitySystem, "aix-prod-01"));
+       }},
       {"next virtual slot",
-       [&](const Client& c) { return ok(GetLPARNextVirtualSlot(c, kSystem, "aix-prod-01")); }},
+       [&](const Client& c) {
+         return ok(GetLPARNextVirtualSlot(c, kConsoleFidelitySystem, "aix-prod-01"));
+       }},
       {"processor allocation",
-       [&](const Client& c) { return ok(GetLPARProcessorAllocation(c, kSystem, "aix-prod-01")); }},
+       [&](const Client& c) {
+         return ok(GetLPARProcessorAllocation(c, kConsoleFidelitySystem, "aix-prod-01"));
+       }},
       {"memory allocation",
-       [&](const Client& c) { return ok(GetLPARMemoryAllocation(c, kSystem, "aix-prod-01")); }},
-      {"profiles", [&](const Client& c) { return ok(ListLPARProfiles(c, kSystem, "aix-prod-01")); }},
+       [&](const Client& c) {
+         return ok(GetLPARMemoryAllocation(c, kConsoleFidelitySystem, "aix-prod-01"));
+       }},
+      {"profiles",
+       [&](const Client& c) {
+         return ok(ListLPARProfiles(c, kConsoleFidelitySystem, "aix-prod-01"));
+       }},
       {"profile",
-       [&](const Client& c) { return ok(GetLPARProfile(c, kSystem, "aix-prod-01", "default")); }},
+       [&](const Client& c) {
+         return ok(GetLPARProfile(c, kConsoleFidelitySystem, "aix-prod-01", "default"));
+       }},
       {"profile attributes",
        [&](const Client& c) {
-         return ok(GetLPARProfileAttributes(c, kSystem, "aix-prod-01", "default"));
+         return ok(GetLPARProfileAttributes(c, kConsoleFidelitySystem, "aix-prod-01", "default"));
        }},
       {"current profile",
-       [&](const Client& c) { return ok(GetLPARCurrentProfile(c, kSystem, "vios1")); }},
+       [&](const Client& c) {
+         return ok(GetLPARCurrentProfile(c, kConsoleFidelitySystem, "vios1"));
+       }},
   };
   for (const auto& query : queries) {
     server_->ClearRecord();
@@ -113,19 +141,20 @@ TEST_F(ConsoleFidelityTest, EveryQueryAsksOnlyForAttributesTheConsoleHas) {
 
 TEST_F(ConsoleFidelityTest, SwitchesAreListedAndChangedByTheirCommandLineNames) {
   Start();
-  ASSERT_TRUE(CreateVirtualSwitch(*client_, kSystem, "lab net"));
-  const auto switches = GetVirtualSwitches(*client_, kSystem);
+  ASSERT_TRUE(CreateVirtualSwitch(*client_, kConsoleFidelitySystem, "lab net"));
+  const auto switches = GetVirtualSwitches(*client_, kConsoleFidelitySystem);
   ASSERT_TRUE(switches) << switches.error().message();
   std::vector<std::string> names;
   for (const VirtualSwitch& vswitch : *switches) names.push_back(vswitch.Name);
   EXPECT_THAT(names, ::testing::Contains("lab net"));
   EXPECT_THAT(names, ::testing::Contains("ETHERNET0"));
-  ASSERT_TRUE(DeleteVirtualSwitch(*client_, kSystem, "lab net"));
+  ASSERT_TRUE(DeleteVirtualSwitch(*client_, kConsoleFidelitySystem, "lab net"));
 
   // The REST API's names are not the command line's.
   for (const char* rest_only : {"switch_id", "switch_name", "switch_mode"}) {
-    const auto listed = client_->Run(std::string("lshwres -r virtualio -m ") + kSystem +
-                                     " --rsubtype vswitch -F " + rest_only);
+    const auto listed =
+        client_->Run(std::string("lshwres -r virtualio -m ") + kConsoleFidelitySystem +
+                     " --rsubtype vswitch -F " + rest_only);
     ASSERT_FALSE(listed) << rest_only;
     EXPECT_THAT(listed.error().message(), HasSubstr("An invalid attribute was entered."));
   }
@@ -138,26 +167,26 @@ TEST_F(ConsoleFidelityTest, APolishConsoleIsReadAlikeWhetherOrNotItTakesTheReque
     SCOPED_TRACE(accepts ? "accepts the environment request" : "refuses it");
     Start("pl", accepts);
     // new-lpar has no profile: an empty listing.
-    const auto notice =
-        client_->Run(std::string("lssyscfg -r prof -m ") + kSystem + " --filter lpar_names=new-lpar");
+    const auto notice = client_->Run(std::string("lssyscfg -r prof -m ") + kConsoleFidelitySystem +
+                                     " --filter lpar_names=new-lpar");
     ASSERT_TRUE(notice) << notice.error().message();
     EXPECT_EQ(*notice, accepts ? "No results were found." : "Nie znaleziono wyników.");
-    const auto profiles = ListLPARProfiles(*client_, kSystem, "new-lpar");
+    const auto profiles = ListLPARProfiles(*client_, kConsoleFidelitySystem, "new-lpar");
     ASSERT_TRUE(profiles) << profiles.error().message();
     EXPECT_THAT(*profiles, IsEmpty());
 
-    const auto missing = GetLPAR(*client_, kSystem, "gone-01");
+    const auto missing = GetLPAR(*client_, kConsoleFidelitySystem, "gone-01");
     ASSERT_FALSE(missing);
     EXPECT_THAT(missing.error().message(),
                 HasSubstr(accepts ? "The partition named" : "Nie znaleziono"));
-    EXPECT_TRUE(resource::partitionIsGone(missing.error(), kSystem, "gone-01"))
+    EXPECT_TRUE(resource::partitionIsGone(missing.error(), kConsoleFidelitySystem, "gone-01"))
         << missing.error().message();
     const auto state = GetLPARState(*client_, "nosuch-sys", "aix-prod-01");
     ASSERT_FALSE(state);
     EXPECT_FALSE(resource::partitionIsGone(state.error(), "nosuch-sys", "aix-prod-01"))
         << state.error().message();
 
-    const auto partitions = ListLPARs(*client_, kSystem);
+    const auto partitions = ListLPARs(*client_, kConsoleFidelitySystem);
     ASSERT_TRUE(partitions) << partitions.error().message();
     EXPECT_EQ(partitions->size(), 8U);
   }

@@ -33,7 +33,7 @@ using ::testing::StartsWith;
 // sys1 holds vios1 (ID 1), the shared-processor partitions run1 (ID 2; owns I/O slot
 // 21010010) and run2 (ID 3), the dedicated-processor partitions ded1 (ID 4) and ded2 (ID 5),
 // all running with RMC, and "web 01" (ID 6), not activated. Slot 21010018 is free.
-constexpr const char* kWorldJson = R"json({
+constexpr const char* kDlparWorldJson = R"json({
   "console": {
     "hostname": "hmc9", "serial_num": "ABC1234", "type_model": "7063-CR1",
     "version": {"version": "10", "release": "3", "service_pack": "1050",
@@ -79,7 +79,7 @@ class DlparTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hmcsim::ServerOptions options = vantrel::testing::SimOptions();
-    options.world_json = kWorldJson;
+    options.world_json = kDlparWorldJson;
     server_ = vantrel::testing::StartSim(std::move(options));
     ASSERT_NE(server_, nullptr);
     auto client = NewClient(vantrel::testing::ConfigFor(*server_, dir_));

@@ -35,7 +35,7 @@ using ::testing::ElementsAre;
 // three adapters (a description with a comma, one without a CCIN) and two past updates;
 // "fw two" (a name with a blank) has the simulated console's default levels and nothing
 // else.
-constexpr const char* kWorldJson = R"json({
+constexpr const char* kFirmwareWorldJson = R"json({
   "console": {
     "hostname": "hmc9", "serial_num": "ABC1234", "type_model": "7063-CR1",
     "version": {"version": "10", "release": "3", "service_pack": "1050",
@@ -102,15 +102,15 @@ class StoppedWallClock final : public Env {
 
 // The text of a command failure as an operation reports it: its own words, then the
 // client's account of the command with the console's message at the end.
-std::string CommandFailure(std::string_view failure, std::string_view line,
-                           std::string_view console_message) {
+std::string FirmwareCommandFailure(std::string_view failure, std::string_view line,
+                                   std::string_view console_message) {
   return fmt::format("{}: HMC command failed: {}: Process exited with status 1: {}", failure, line,
                      console_message);
 }
 
 class FirmwareTest : public ConnectedSimTest {
  protected:
-  FirmwareTest() : ConnectedSimTest(kWorldJson) {}
+  FirmwareTest() : ConnectedSimTest(kFirmwareWorldJson) {}
 };
 
 TEST_F(FirmwareTest, GetSystemFirmwareLevelReadsTheLevelsAndTheSystemsIdentity) {
@@ -194,7 +194,8 @@ TEST_F(FirmwareTest, EveryQuerySendsItsExactCommandLine) {
       // the whole list.
       {"I/O adapter VPD", [&] { return count(GetIOAdapterVPD(client(), "fw1")); },
        std::string(kIOAdapterVPDLine),
-       "error: " + CommandFailure("failed to get I/O adapter VPD", kIOAdapterVPDLine,
+       "error: " +
+           FirmwareCommandFailure("failed to get I/O adapter VPD", kIOAdapterVPDLine,
                                   "An invalid attribute was entered.  The invalid attribute "
                                   "is ccin.  Please correct your entry and retry the "
                                   "command.")},
@@ -224,21 +225,23 @@ TEST_F(FirmwareTest, AnUnknownSystemFailsWithTheConsolesMessage) {
   const std::string message = "HSCL8012 The managed system nosuch was not found.";
   auto level = GetSystemFirmwareLevel(client(), "nosuch");
   ASSERT_FALSE(level);
-  EXPECT_EQ(level.error().message(), CommandFailure("failed to get firmware level for nosuch",
-                                                    "lslic -m nosuch -t sys", message));
+  EXPECT_EQ(level.error().message(),
+            FirmwareCommandFailure("failed to get firmware level for nosuch",
+                                   "lslic -m nosuch -t sys", message));
   EXPECT_TRUE(Is(level.error(), ErrCommandFailed()));
   EXPECT_THAT(Lines(), ElementsAre("lslic -m nosuch -t sys"));
 
   auto history = GetFirmwareHistory(client(), "nosuch");
   ASSERT_FALSE(history);
-  EXPECT_EQ(history.error().message(),
-            CommandFailure("failed to get firmware history", "lsupgdata -m nosuch", message));
+  EXPECT_EQ(history.error().message(), FirmwareCommandFailure("failed to get firmware history",
+                                                              "lsupgdata -m nosuch", message));
 
   auto report = GenerateFirmwareReport(client(), "nosuch");
   ASSERT_FALSE(report);
-  EXPECT_EQ(report.error().message(), "failed to get system firmware: " +
-                                          CommandFailure("failed to get firmware level for nosuch",
-                                                         "lslic -m nosuch -t sys", message));
+  EXPECT_EQ(report.error().message(),
+            "failed to get system firmware: " +
+                FirmwareCommandFailure("failed to get firmware level for nosuch",
+                                       "lslic -m nosuch -t sys", message));
   EXPECT_TRUE(Is(report.error(), ErrCommandFailed()));
 }
 

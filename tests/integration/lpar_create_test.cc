@@ -56,7 +56,7 @@ constexpr const char* kCreateWorldJson = R"json({
 })json";
 
 // A partition name with a blank and characters the shell would expand.
-constexpr const char* kOddName = "a b$c`d";
+constexpr const char* kOddPartitionName = "a b$c`d";
 
 class CreateConsoleTest : public ::testing::Test {
  protected:
@@ -122,7 +122,7 @@ class CreateConsoleTest : public ::testing::Test {
 };
 
 TEST_F(CreateConsoleTest, TheConsoleReceivesEachAttributeAsOneValue) {
-  const Status created = CreateLPAR(*client_, "sys $1", WebConfig(kOddName));
+  const Status created = CreateLPAR(*client_, "sys $1", WebConfig(kOddPartitionName));
   ASSERT_TRUE(created) << created.error().message();
 
   // The -i word after the console's shell: the slot list is one quoted attribute, the
@@ -143,18 +143,18 @@ TEST_F(CreateConsoleTest, TheConsoleReceivesEachAttributeAsOneValue) {
 }
 
 TEST_F(CreateConsoleTest, TheNewPartitionIsReadBackWithItsProfile) {
-  const Status created = CreateLPAR(*client_, "sys $1", WebConfig(kOddName));
+  const Status created = CreateLPAR(*client_, "sys $1", WebConfig(kOddPartitionName));
   ASSERT_TRUE(created) << created.error().message();
 
-  const Result<LPAR> lpar = GetLPAR(*client_, "sys $1", kOddName);
+  const Result<LPAR> lpar = GetLPAR(*client_, "sys $1", kOddPartitionName);
   ASSERT_TRUE(lpar) << lpar.error().message();
-  EXPECT_EQ(lpar->Name, kOddName);
+  EXPECT_EQ(lpar->Name, kOddPartitionName);
   EXPECT_EQ(lpar->ID, 3);
   EXPECT_EQ(lpar->State, "Not Activated");
   EXPECT_EQ(lpar->Environment, "aixlinux");
   EXPECT_EQ(lpar->DefaultProfile, "p $1");
 
-  const Result<LPARProfile> profile = GetLPARProfile(*client_, "sys $1", kOddName, "p $1");
+  const Result<LPARProfile> profile = GetLPARProfile(*client_, "sys $1", kOddPartitionName, "p $1");
   ASSERT_TRUE(profile) << profile.error().message();
   EXPECT_EQ(profile->MinMem, 1024);
   EXPECT_EQ(profile->DesiredMem, 2048);

@@ -30,7 +30,7 @@ using ::testing::StartsWith;
 
 // sys1 holds run1 (running, with RMC, profile "default" with 1-8 GB and 0.1-2.0 units, an
 // Ethernet adapter with MAC 0A1B2C3D4E5F) and "web 01" (not activated, no RMC address).
-constexpr const char* kWorldJson = R"json({
+constexpr const char* kLparLifecycleWorldJson = R"json({
   "console": {
     "hostname": "hmc9", "serial_num": "ABC1234", "type_model": "7063-CR1",
     "version": {"version": "10", "release": "3", "service_pack": "1050",
@@ -55,7 +55,7 @@ class LparLifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hmcsim::ServerOptions options = vantrel::testing::SimOptions();
-    options.world_json = kWorldJson;
+    options.world_json = kLparLifecycleWorldJson;
     options.activation_duration = std::chrono::milliseconds(50);
     options.shutdown_duration = std::chrono::milliseconds(50);
     server_ = vantrel::testing::StartSim(std::move(options));

@@ -67,7 +67,7 @@ using ::testing::StartsWith;
 // with a comma) and a second switch; sys-b is powered off and has no slots; sys-c cannot be
 // reached and carries a bare machine type; sys-d is in standby with RMC. The console lists
 // an unconfigured interface first and has no service pack.
-constexpr const char* kWorldJson = R"json({
+constexpr const char* kManagedSystemsWorldJson = R"json({
   "console": {
     "hostname": "hmc7",
     "interfaces": [{"name": "eth0", "ipaddr": "0.0.0.0", "netmask": "255.255.255.0"},
@@ -106,15 +106,15 @@ constexpr const char* kWorldJson = R"json({
 
 // The error of a failed call, or nullopt when it succeeded.
 template <typename T>
-std::optional<Error> ErrorOf(const std::expected<T, Error>& result) {
+std::optional<Error> ManagedSystemsErrorOf(const std::expected<T, Error>& result) {
   if (result) return std::nullopt;
   return result.error();
 }
 
 // The text of a command failure as the operation reports it: its own words, then the
 // client's account of the command with the console's message at the end.
-std::string CommandFailure(std::string_view failure, std::string_view line,
-                           std::string_view console_message) {
+std::string ManagedSystemsCommandFailure(std::string_view failure, std::string_view line,
+                                         std::string_view console_message) {
   return fmt::format("{}: HMC command failed: {}: Process exited with status 1: {}", failure,
                      line, console_message);
 }
@@ -176,7 +176,7 @@ IOAdapterInfo Adapter(std::string description, std::string phys_loc, std::string
 
 class ManagedSystemTest : public ConnectedSimTest {
  protected:
-  ManagedSystemTest() : ConnectedSimTest(kWorldJson) {}
+  ManagedSystemTest() : ConnectedSimTest(kManagedSystemsWorldJson) {}
 
   // The system's state as the console reports it now, or the query's error text.
   [[nodiscard]] std::string StateOf(std::string_view system) const {
@@ -379,7 +379,8 @@ TEST_F(ManagedSystemTest, RefusedPowerTransitionsAreErrorsAndChangeNothing) {
     SCOPED_TRACE(c.line);
     const Status done = c.operation(client(), c.system);
     ASSERT_FALSE(done);
-    EXPECT_EQ(done.error().message(), CommandFailure(c.failure, c.line, c.console_message));
+    EXPECT_EQ(done.error().message(),
+              ManagedSystemsCommandFailure(c.failure, c.line, c.console_message));
     EXPECT_TRUE(Is(done.error(), ErrCommandFailed()));
     EXPECT_EQ(StateOf(c.system), c.state);
   }
@@ -440,7 +441,8 @@ TEST_F(ManagedSystemTest, SwitchChangesTheConsoleRefusesAreErrors) {
     SCOPED_TRACE(c.line);
     const Status done = c.operation(client(), "sys-a", c.switch_name);
     ASSERT_FALSE(done);
-    EXPECT_EQ(done.error().message(), CommandFailure(c.failure, c.line, c.console_message));
+    EXPECT_EQ(done.error().message(),
+              ManagedSystemsCommandFailure(c.failure, c.line, c.console_message));
   }
   auto left = GetVirtualSwitches(client(), "sys-a");
   ASSERT_TRUE(left) << left.error().message();
@@ -453,46 +455,52 @@ TEST_F(ManagedSystemTest, UnknownSystemErrorsCarryTheConsolesMessage) {
     std::string line;
     std::string failure;
   } cases[] = {
-      {[](const Client& c) { return ErrorOf(GetManagedSystem(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetManagedSystem(c, "nosuch")); },
        "lssyscfg -r sys -m nosuch", "failed to get managed system nosuch"},
-      {[](const Client& c) { return ErrorOf(GetManagedSystemState(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetManagedSystemState(c, "nosuch")); },
        "lssyscfg -r sys -m nosuch -F state", "failed to get system state for nosuch"},
-      {[](const Client& c) { return ErrorOf(PowerOnSystem(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(PowerOnSystem(c, "nosuch")); },
        "chsysstate -r sys -m nosuch -o on", "failed to power on system nosuch"},
-      {[](const Client& c) { return ErrorOf(PowerOnSystemToStandby(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(PowerOnSystemToStandby(c, "nosuch")); },
        "chsysstate -r sys -m nosuch -o onstandby", "failed to power on system nosuch to standby"},
-      {[](const Client& c) { return ErrorOf(PowerOffSystem(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(PowerOffSystem(c, "nosuch")); },
        "chsysstate -r sys -m nosuch -o off", "failed to power off system nosuch"},
-      {[](const Client& c) { return ErrorOf(PowerOffSystemImmediate(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(PowerOffSystemImmediate(c, "nosuch")); },
        "chsysstate -r sys -m nosuch -o off --immed",
        "failed to immediately power off system nosuch"},
-      {[](const Client& c) { return ErrorOf(RestartSystem(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(RestartSystem(c, "nosuch")); },
        "chsysstate -r sys -m nosuch -o off --immed --restart", "failed to restart system nosuch"},
-      {[](const Client& c) { return ErrorOf(RebuildManagedSystem(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(RebuildManagedSystem(c, "nosuch")); },
        "chsysstate -r sys -m nosuch -o rebuild", "failed to rebuild managed system nosuch"},
-      {[](const Client& c) { return ErrorOf(GetSystemProcessorInfo(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetSystemProcessorInfo(c, "nosuch")); },
        "lshwres -r proc -m nosuch --level sys", "failed to get processor info for nosuch"},
-      {[](const Client& c) { return ErrorOf(GetSystemMemoryInfo(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetSystemMemoryInfo(c, "nosuch")); },
        "lshwres -r mem -m nosuch --level sys", "failed to get memory info for nosuch"},
-      {[](const Client& c) { return ErrorOf(GetSystemVirtualIOInfo(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetSystemVirtualIOInfo(c, "nosuch")); },
        "lshwres -r virtualio -m nosuch --level sys", "failed to get virtual I/O info for nosuch"},
-      {[](const Client& c) { return ErrorOf(GetSystemIOSlots(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetSystemIOSlots(c, "nosuch")); },
        "lshwres -r io -m nosuch --rsubtype slot -F drc_index,drc_name,description",
        "failed to get I/O slots for nosuch"},
-      {[](const Client& c) { return ErrorOf(ListIOAdapters(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(ListIOAdapters(c, "nosuch")); },
        "lshwres -r io -m nosuch --rsubtype slot -F "
        "drc_name,drc_index,description,lpar_name,lpar_id,bus_id,phys_loc,feature_codes",
        "failed to list I/O adapters for nosuch"},
-      {[](const Client& c) { return ErrorOf(GetVirtualSwitches(c, "nosuch")); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetVirtualSwitches(c, "nosuch")); },
        "lshwres -r virtualio -m nosuch --rsubtype vswitch -F vswitch,vlan_ids",
        "failed to get virtual switches for nosuch"},
-      {[](const Client& c) { return ErrorOf(CreateVirtualSwitch(c, "nosuch", "VSW_X")); },
+      {[](const Client& c) {
+         return ManagedSystemsErrorOf(CreateVirtualSwitch(c, "nosuch", "VSW_X"));
+       },
        "chhwres -r virtualio -m nosuch --rsubtype vswitch -o a --vswitch VSW_X",
        "failed to create virtual switch VSW_X on nosuch"},
-      {[](const Client& c) { return ErrorOf(DeleteVirtualSwitch(c, "nosuch", "VSW_X")); },
+      {[](const Client& c) {
+         return ManagedSystemsErrorOf(DeleteVirtualSwitch(c, "nosuch", "VSW_X"));
+       },
        "chhwres -r virtualio -m nosuch --rsubtype vswitch -o r --vswitch VSW_X",
        "failed to delete virtual switch VSW_X on nosuch"},
-      {[](const Client& c) { return ErrorOf(ValidateManagedSystemConnection(c, "nosuch")); },
+      {[](const Client& c) {
+         return ManagedSystemsErrorOf(ValidateManagedSystemConnection(c, "nosuch"));
+       },
        "lssyscfg -r sys -m nosuch -F state", "failed to validate connection to nosuch"},
   };
   for (const auto& c : cases) {
@@ -500,7 +508,8 @@ TEST_F(ManagedSystemTest, UnknownSystemErrorsCarryTheConsolesMessage) {
     server_->ClearRecord();
     const std::optional<Error> error = c.call(client());
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->message(), CommandFailure(c.failure, c.line, UnknownSystemMessage("nosuch")));
+    EXPECT_EQ(error->message(),
+              ManagedSystemsCommandFailure(c.failure, c.line, UnknownSystemMessage("nosuch")));
     EXPECT_TRUE(Is(*error, ErrCommandFailed()));
     EXPECT_THAT(Lines(), ElementsAre(c.line));
   }
@@ -508,9 +517,9 @@ TEST_F(ManagedSystemTest, UnknownSystemErrorsCarryTheConsolesMessage) {
   auto by_mtms = GetManagedSystemByMTMS(client(), "9999-ZZZ*0000000");
   ASSERT_FALSE(by_mtms);
   EXPECT_EQ(by_mtms.error().message(),
-            CommandFailure("failed to get managed system by MTMS 9999-ZZZ*0000000",
-                           "lssyscfg -r sys -m \"9999-ZZZ*0000000\"",
-                           UnknownSystemMessage("9999-ZZZ*0000000")));
+            ManagedSystemsCommandFailure("failed to get managed system by MTMS 9999-ZZZ*0000000",
+                                         "lssyscfg -r sys -m \"9999-ZZZ*0000000\"",
+                                         UnknownSystemMessage("9999-ZZZ*0000000")));
 }
 
 TEST_F(ManagedSystemTest, FailingConsoleWideQueriesAreWrapped) {
@@ -520,18 +529,18 @@ TEST_F(ManagedSystemTest, FailingConsoleWideQueriesAreWrapped) {
     std::string line;
     std::string failure;
   } cases[] = {
-      {[](const Client& c) { return ErrorOf(ListManagedSystems(c)); },
+      {[](const Client& c) { return ManagedSystemsErrorOf(ListManagedSystems(c)); },
        "lssyscfg -r sys -F name,type_model,serial_num,state,ipaddr",
        "failed to list managed systems"},
-      {[](const Client& c) { return ErrorOf(GetHMCVersion(c)); }, "lshmc -V",
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetHMCVersion(c)); }, "lshmc -V",
        "failed to get HMC version"},
       // The version string passes the version query's error on unchanged.
-      {[](const Client& c) { return ErrorOf(GetHMCVersionString(c)); }, "lshmc -V",
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetHMCVersionString(c)); }, "lshmc -V",
        "failed to get HMC version"},
-      {[](const Client& c) { return ErrorOf(GetHMCInfo(c)); }, "lshmc -n",
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetHMCInfo(c)); }, "lshmc -n",
        "failed to get HMC info"},
-      {[](const Client& c) { return ErrorOf(GetHMCSystemsCount(c)); }, "lssyscfg -r sys -F name",
-       "failed to get managed systems count"},
+      {[](const Client& c) { return ManagedSystemsErrorOf(GetHMCSystemsCount(c)); },
+       "lssyscfg -r sys -F name", "failed to get managed systems count"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -539,7 +548,7 @@ TEST_F(ManagedSystemTest, FailingConsoleWideQueriesAreWrapped) {
     server_->AddForcedFailure({c.line, 1, std::string(kDenied) + "\n", ""});
     const std::optional<Error> error = c.call(client());
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->message(), CommandFailure(c.failure, c.line, kDenied));
+    EXPECT_EQ(error->message(), ManagedSystemsCommandFailure(c.failure, c.line, kDenied));
     EXPECT_TRUE(Is(*error, ErrCommandFailed()));
   }
 }
@@ -611,17 +620,23 @@ TEST_F(ManagedSystemTest, NamesWithBlanksAndShellCharactersReachTheConsoleLitera
     std::function<std::vector<std::string>(const std::string&)> words;
     std::string_view failure;  // formatted with the name
   } operations[] = {
-      {[](const Client& c, const std::string& n) { return ErrorOf(GetManagedSystem(c, n)); },
+      {[](const Client& c, const std::string& n) {
+         return ManagedSystemsErrorOf(GetManagedSystem(c, n));
+       },
        [](const std::string& n) {
          return std::vector<std::string>{"lssyscfg", "-r", "sys", "-m", n};
        },
        "failed to get managed system {}"},
-      {[](const Client& c, const std::string& n) { return ErrorOf(PowerOffSystem(c, n)); },
+      {[](const Client& c, const std::string& n) {
+         return ManagedSystemsErrorOf(PowerOffSystem(c, n));
+       },
        [](const std::string& n) {
          return std::vector<std::string>{"chsysstate", "-r", "sys", "-m", n, "-o", "off"};
        },
        "failed to power off system {}"},
-      {[](const Client& c, const std::string& n) { return ErrorOf(GetVirtualSwitches(c, n)); },
+      {[](const Client& c, const std::string& n) {
+         return ManagedSystemsErrorOf(GetVirtualSwitches(c, n));
+       },
        [](const std::string& n) {
          return std::vector<std::string>{"lshwres",   "-r", "virtualio",
                                          "-m",        n,    "--rsubtype",

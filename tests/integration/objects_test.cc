@@ -54,7 +54,7 @@ using ::testing::StartsWith;
 // "sys 1" (a name the shell must get quoted) holds vios1 (its service partition), run1
 // (running, with RMC) and "web 01" (not activated, no RMC address); sys2 is powered off and
 // has no partitions.
-constexpr const char* kWorldJson = R"json({
+constexpr const char* kObjectsWorldJson = R"json({
   "console": {
     "hostname": "hmc9", "serial_num": "ABC1234", "type_model": "7063-CR1",
     "version": {"version": "10", "release": "3", "service_pack": "1050",
@@ -99,7 +99,7 @@ class ObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hmcsim::ServerOptions options = vantrel::testing::SimOptions();
-    options.world_json = kWorldJson;
+    options.world_json = kObjectsWorldJson;
     options.activation_duration = std::chrono::milliseconds(200);
     options.shutdown_duration = std::chrono::milliseconds(200);
     server_ = vantrel::testing::StartSim(std::move(options));

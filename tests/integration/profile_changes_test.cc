@@ -29,7 +29,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr const char* kSystem = "sys-a";
+constexpr const char* kProfileChangesSystem = "sys-a";
 constexpr const char* kLpar = "db 01";
 constexpr const char* kProfile = "db normal";
 
@@ -38,7 +38,7 @@ class ProfileChangesTest : public vantrel::testing::PartitionConsoleTest {
   const Client& client() const { return *client_; }
   AttributeMap Profile(const std::string& profile = kProfile,
                        const std::string& lpar = kLpar) const {
-    auto attributes = GetLPARProfileAttributes(*client_, kSystem, lpar, profile);
+    auto attributes = GetLPARProfileAttributes(*client_, kProfileChangesSystem, lpar, profile);
     EXPECT_TRUE(attributes) << attributes.error().message();
     return attributes ? *attributes : AttributeMap();
   }
@@ -50,7 +50,7 @@ class ProfileChangesTest : public vantrel::testing::PartitionConsoleTest {
   }
   std::vector<std::int64_t> EthSlots() const {
     std::vector<std::int64_t> slots;
-    auto adapters = GetProfileVirtualEthAdapters(*client_, kSystem, kLpar, kProfile);
+    auto adapters = GetProfileVirtualEthAdapters(*client_, kProfileChangesSystem, kLpar, kProfile);
     EXPECT_TRUE(adapters) << adapters.error().message();
     if (adapters) {
       for (const VirtualEthAdapter& adapter : *adapters) slots.push_back(adapter.SlotNum);
@@ -82,7 +82,7 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
   } steps[] = {
       {"memory",
        [](const Client& c) {
-         return ModifyProfileMemory(c, kSystem, kLpar, kProfile, 2048, 8192, 16384);
+         return ModifyProfileMemory(c, kProfileChangesSystem, kLpar, kProfile, 2048, 8192, 16384);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,min_mem=2048,desired_mem=8192,max_mem=16384")",
        {"min_mem", "desired_mem", "max_mem"},
@@ -93,7 +93,7 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"processors",
        [](const Client& c) {
-         return ModifyProfileProcessors(c, kSystem, kLpar, kProfile, 1, 3, 4);
+         return ModifyProfileProcessors(c, kProfileChangesSystem, kLpar, kProfile, 1, 3, 4);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,min_procs=1,desired_procs=3,max_procs=4")",
        {"min_procs", "desired_procs", "max_procs"},
@@ -104,7 +104,7 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"processing units",
        [](const Client& c) {
-         return ModifyProfileProcUnits(c, kSystem, kLpar, kProfile, 0.5, 1.25, 3);
+         return ModifyProfileProcUnits(c, kProfileChangesSystem, kLpar, kProfile, 0.5, 1.25, 3);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,min_proc_units=0.50,desired_proc_units=1.25,max_proc_units=3.00")",
        {"min_proc_units", "desired_proc_units", "max_proc_units"},
@@ -115,7 +115,7 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"sharing mode",
        [](const Client& c) {
-         return ModifyProfileSharingMode(c, kSystem, kLpar, kProfile, "uncap", 200);
+         return ModifyProfileSharingMode(c, kProfileChangesSystem, kLpar, kProfile, "uncap", 200);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,sharing_mode=uncap,uncap_weight=200")",
        {"sharing_mode", "uncap_weight"},
@@ -124,7 +124,9 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
          EXPECT_EQ(p.Get("uncap_weight"), "200");
        }},
       {"boot mode",
-       [](const Client& c) { return ModifyProfileBootMode(c, kSystem, kLpar, kProfile, "sms"); },
+       [](const Client& c) {
+         return ModifyProfileBootMode(c, kProfileChangesSystem, kLpar, kProfile, "sms");
+       },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,boot_mode=sms")",
        {"boot_mode"},
        [](const AttributeMap& p, const ProfileChangesTest&) {
@@ -132,7 +134,7 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"virtual slots",
        [](const Client& c) {
-         return ModifyProfileMaxVirtualSlots(c, kSystem, kLpar, kProfile, 30);
+         return ModifyProfileMaxVirtualSlots(c, kProfileChangesSystem, kLpar, kProfile, 30);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,max_virtual_slots=30")",
        {"max_virtual_slots"},
@@ -141,7 +143,8 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"Ethernet adapter",
        [](const Client& c) {
-         return AddVirtualEthAdapterToProfile(c, kSystem, kLpar, kProfile, 6, 100, false);
+         return AddVirtualEthAdapterToProfile(c, kProfileChangesSystem, kLpar, kProfile, 6, 100,
+                                              false);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,virtual_eth_adapters+=6/0/100//0/0")",
        {"virtual_eth_adapters"},
@@ -156,12 +159,14 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
          adapter.PortVLANID = 10;
          adapter.AdditionalVLANs = {200, 300};
          adapter.IsRequired = true;
-         return AddVirtualEthAdapterToProfileAdvanced(c, kSystem, kLpar, kProfile, adapter);
+         return AddVirtualEthAdapterToProfileAdvanced(c, kProfileChangesSystem, kLpar, kProfile,
+                                                      adapter);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,\"virtual_eth_adapters+=\"\"7/1/10/200,300/0/1\"\"\"")",
        {"virtual_eth_adapters"},
        [](const AttributeMap&, const ProfileChangesTest& t) {
-         auto adapters = GetProfileVirtualEthAdapters(t.client(), kSystem, kLpar, kProfile);
+         auto adapters =
+             GetProfileVirtualEthAdapters(t.client(), kProfileChangesSystem, kLpar, kProfile);
          ASSERT_TRUE(adapters);
          ASSERT_EQ(adapters->size(), 3U);
          EXPECT_EQ((*adapters)[2].SlotNum, 7);
@@ -171,7 +176,7 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"Ethernet adapter removed",
        [](const Client& c) {
-         return RemoveVirtualEthAdapterFromProfile(c, kSystem, kLpar, kProfile, 6);
+         return RemoveVirtualEthAdapterFromProfile(c, kProfileChangesSystem, kLpar, kProfile, 6);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,virtual_eth_adapters-=6")",
        {"virtual_eth_adapters"},
@@ -180,12 +185,14 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"SCSI adapter",
        [](const Client& c) {
-         return AddVirtualSCSIAdapterToProfile(c, kSystem, kLpar, kProfile, 5, "client", 1, 12);
+         return AddVirtualSCSIAdapterToProfile(c, kProfileChangesSystem, kLpar, kProfile, 5,
+                                               "client", 1, 12);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,virtual_scsi_adapters+=5/client/1//12/0")",
        {"virtual_scsi_adapters"},
        [](const AttributeMap&, const ProfileChangesTest& t) {
-         auto adapters = GetProfileVirtualSCSIAdapters(t.client(), kSystem, kLpar, kProfile);
+         auto adapters =
+             GetProfileVirtualSCSIAdapters(t.client(), kProfileChangesSystem, kLpar, kProfile);
          ASSERT_TRUE(adapters);
          ASSERT_EQ(adapters->size(), 2U);
          EXPECT_EQ((*adapters)[1].SlotNum, 5);
@@ -193,12 +200,13 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"SCSI adapter removed",
        [](const Client& c) {
-         return RemoveVirtualSCSIAdapterFromProfile(c, kSystem, kLpar, kProfile, 3);
+         return RemoveVirtualSCSIAdapterFromProfile(c, kProfileChangesSystem, kLpar, kProfile, 3);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,virtual_scsi_adapters-=3")",
        {"virtual_scsi_adapters"},
        [](const AttributeMap&, const ProfileChangesTest& t) {
-         auto adapters = GetProfileVirtualSCSIAdapters(t.client(), kSystem, kLpar, kProfile);
+         auto adapters =
+             GetProfileVirtualSCSIAdapters(t.client(), kProfileChangesSystem, kLpar, kProfile);
          ASSERT_TRUE(adapters);
          ASSERT_EQ(adapters->size(), 1U);
          EXPECT_EQ((*adapters)[0].SlotNum, 5);
@@ -207,12 +215,14 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        [](const Client& c) {
          VirtualFCAdapter adapter{
              8, "client", 1, "vios1", 22, {"c050760431670020", "c050760431670021"}, true};
-         return AddVirtualFCAdapterToProfileAdvanced(c, kSystem, kLpar, kProfile, adapter);
+         return AddVirtualFCAdapterToProfileAdvanced(c, kProfileChangesSystem, kLpar, kProfile,
+                                                     adapter);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,\"virtual_fc_adapters+=\"\"8/client/1/vios1/22/c050760431670020,c050760431670021/1\"\"\"")",
        {"virtual_fc_adapters"},
        [](const AttributeMap&, const ProfileChangesTest& t) {
-         auto adapters = GetProfileVirtualFCAdapters(t.client(), kSystem, kLpar, kProfile);
+         auto adapters =
+             GetProfileVirtualFCAdapters(t.client(), kProfileChangesSystem, kLpar, kProfile);
          ASSERT_TRUE(adapters);
          ASSERT_EQ(adapters->size(), 2U);
          EXPECT_EQ((*adapters)[1].SlotNum, 8);
@@ -221,19 +231,20 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"Fibre Channel adapter removed",
        [](const Client& c) {
-         return RemoveVirtualFCAdapterFromProfile(c, kSystem, kLpar, kProfile, 4);
+         return RemoveVirtualFCAdapterFromProfile(c, kProfileChangesSystem, kLpar, kProfile, 4);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,virtual_fc_adapters-=4")",
        {"virtual_fc_adapters"},
        [](const AttributeMap&, const ProfileChangesTest& t) {
-         auto adapters = GetProfileVirtualFCAdapters(t.client(), kSystem, kLpar, kProfile);
+         auto adapters =
+             GetProfileVirtualFCAdapters(t.client(), kProfileChangesSystem, kLpar, kProfile);
          ASSERT_TRUE(adapters);
          ASSERT_EQ(adapters->size(), 1U);
          EXPECT_EQ((*adapters)[0].SlotNum, 8);
        }},
       {"I/O slot removed",
        [](const Client& c) {
-         return RemoveIOSlotFromProfile(c, kSystem, kLpar, kProfile, "21010010");
+         return RemoveIOSlotFromProfile(c, kProfileChangesSystem, kLpar, kProfile, "21010010");
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,io_slots-=21010010")",
        {"io_slots"},
@@ -242,7 +253,7 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"I/O slot added",
        [](const Client& c) {
-         return AddIOSlotToProfile(c, kSystem, kLpar, kProfile, "21010010", false);
+         return AddIOSlotToProfile(c, kProfileChangesSystem, kLpar, kProfile, "21010010", false);
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,io_slots+=21010010//0")",
        {"io_slots"},
@@ -251,7 +262,7 @@ TEST_F(ProfileChangesTest, EachChangeSendsItsLineAndKeepsTheOtherAttributes) {
        }},
       {"I/O slots set",
        [](const Client& c) {
-         return SetProfileIOSlots(c, kSystem, kLpar, kProfile, {"21010010//1"});
+         return SetProfileIOSlots(c, kProfileChangesSystem, kLpar, kProfile, {"21010010//1"});
        },
        R"(chsyscfg -r prof -m sys-a -i "name=db normal,lpar_name=db 01,io_slots=21010010//1")",
        {"io_slots"},
@@ -285,34 +296,34 @@ TEST_F(ProfileChangesTest, CreatesCopiesSavesValidatesAndDeletesProfiles) {
   config.MaxProcessors = 2;
   config.MaxVirtualSlots = 12;
   config.VirtualEthAdapters = {"2/1/1/3,4/0/1", "5/0/100//0/0"};
-  const Status created = CreateLPARProfile(*client_, kSystem, config);
+  const Status created = CreateLPARProfile(*client_, kProfileChangesSystem, config);
   ASSERT_TRUE(created) << created.error().message();
   const AttributeMap made = Profile("db test");
   EXPECT_EQ(made.Get("desired_mem"), "2048");
   EXPECT_EQ(made.Get("max_virtual_slots"), "12");
-  auto eth = GetProfileVirtualEthAdapters(*client_, kSystem, kLpar, "db test");
+  auto eth = GetProfileVirtualEthAdapters(*client_, kProfileChangesSystem, kLpar, "db test");
   ASSERT_TRUE(eth) << eth.error().message();
   ASSERT_EQ(eth->size(), 2U);
   EXPECT_THAT((*eth)[0].AdditionalVLANs, ElementsAre(3, 4));
   EXPECT_EQ((*eth)[1].PortVLANID, 100);
 
   server_->ClearRecord();
-  ASSERT_TRUE(CopyLPARProfile(*client_, kSystem, kLpar, kProfile, "db copy"));
+  ASSERT_TRUE(CopyLPARProfile(*client_, kProfileChangesSystem, kLpar, kProfile, "db copy"));
   EXPECT_THAT(
       Lines(),
       ElementsAre(R"(mksyscfg -r prof -m sys-a -o copy -n "db normal" -p "db 01" --np "db copy")"));
   ExpectOthersKept(Profile(), Profile("db copy"), {"name"}, "copy");
 
   server_->ClearRecord();
-  ASSERT_TRUE(SyncCurrentConfigToProfile(*client_, kSystem, kLpar, "db small"));
-  ASSERT_TRUE(ValidateProfile(*client_, kSystem, kLpar, "db small"));
-  ASSERT_TRUE(DeleteLPARProfile(*client_, kSystem, kLpar, "db copy"));
+  ASSERT_TRUE(SyncCurrentConfigToProfile(*client_, kProfileChangesSystem, kLpar, "db small"));
+  ASSERT_TRUE(ValidateProfile(*client_, kProfileChangesSystem, kLpar, "db small"));
+  ASSERT_TRUE(DeleteLPARProfile(*client_, kProfileChangesSystem, kLpar, "db copy"));
   EXPECT_THAT(
       Lines(),
       ElementsAre(R"(mksyscfg -r prof -m sys-a -o save -n "db small" -p "db 01" --force)",
                   R"(chsyscfg -r prof -m sys-a -i "name=db small,lpar_name=db 01" -o validate)",
                   R"(rmsyscfg -r prof -m sys-a -n "db copy" -p "db 01")"));
-  auto profiles = ListLPARProfiles(*client_, kSystem, kLpar);
+  auto profiles = ListLPARProfiles(*client_, kProfileChangesSystem, kLpar);
   ASSERT_TRUE(profiles) << profiles.error().message();
   std::vector<std::string> names;
   for (const LPARProfile& profile : *profiles) names.push_back(profile.Name);
@@ -333,9 +344,10 @@ TEST_F(ProfileChangesTest, ShellCharactersReachTheConsoleLiterally) {
   config.MinProcessors = 1;
   config.DesiredProcessors = 1;
   config.MaxProcessors = 1;
-  const Status created = CreateLPARProfile(*client_, kSystem, config);
+  const Status created = CreateLPARProfile(*client_, kProfileChangesSystem, config);
   ASSERT_TRUE(created) << created.error().message();
-  const Status deleted = DeleteLPARProfile(*client_, kSystem, vantrel::testing::kOddName, profile);
+  const Status deleted =
+      DeleteLPARProfile(*client_, kProfileChangesSystem, vantrel::testing::kOddName, profile);
   ASSERT_TRUE(deleted) << deleted.error().message();
   const auto words = ExecutedWords();
   ASSERT_EQ(words.size(), 2U);
@@ -358,28 +370,31 @@ TEST_F(ProfileChangesTest, ConsoleRefusalsSurfaceAndChangeNothing) {
          config.ProfileName = kProfile;
          config.LPARName = kLpar;
          config.DesiredMemory = 1024;
-         return CreateLPARProfile(c, kSystem, config);
+         return CreateLPARProfile(c, kProfileChangesSystem, config);
        },
        "failed to create profile db normal for LPAR db 01 on sys-a: "},
       {"a missing profile",
-       [](const Client& c) { return DeleteLPARProfile(c, kSystem, kLpar, "nope"); },
+       [](const Client& c) { return DeleteLPARProfile(c, kProfileChangesSystem, kLpar, "nope"); },
        "failed to delete profile nope for LPAR db 01 on sys-a: "},
       {"a copy onto a profile in use",
-       [](const Client& c) { return CopyLPARProfile(c, kSystem, kLpar, kProfile, "db small"); },
+       [](const Client& c) {
+         return CopyLPARProfile(c, kProfileChangesSystem, kLpar, kProfile, "db small");
+       },
        "failed to copy profile db normal to db small for LPAR db 01 on sys-a: "},
       {"memory out of order",
        [](const Client& c) {
-         return ModifyProfileMemory(c, kSystem, kLpar, kProfile, 8192, 4096, 16384);
+         return ModifyProfileMemory(c, kProfileChangesSystem, kLpar, kProfile, 8192, 4096, 16384);
        },
        "failed to modify memory for profile db normal: "},
       {"a slot in use",
        [](const Client& c) {
-         return AddVirtualEthAdapterToProfile(c, kSystem, kLpar, kProfile, 2, 5, false);
+         return AddVirtualEthAdapterToProfile(c, kProfileChangesSystem, kLpar, kProfile, 2, 5,
+                                              false);
        },
        "failed to add virtual Ethernet adapter to profile db normal: "},
       {"a slot with no adapter",
        [](const Client& c) {
-         return RemoveVirtualSCSIAdapterFromProfile(c, kSystem, kLpar, kProfile, 9);
+         return RemoveVirtualSCSIAdapterFromProfile(c, kProfileChangesSystem, kLpar, kProfile, 9);
        },
        "failed to remove virtual SCSI adapter from profile db normal: "},
   };
@@ -407,29 +422,34 @@ TEST_F(ProfileChangesTest, SeparatorsAreRefusedBeforeAnythingIsSent) {
   } cases[] = {
       {"comma in a boot mode",
        [](const Client& c) {
-         return ModifyProfileBootMode(c, kSystem, kLpar, kProfile, "norm,auto_start=1");
+         return ModifyProfileBootMode(c, kProfileChangesSystem, kLpar, kProfile,
+                                      "norm,auto_start=1");
        },
        "failed to modify boot mode for profile db normal: boot_mode holds a comma"},
       {"quote in a sharing mode",
        [](const Client& c) {
-         return ModifyProfileSharingMode(c, kSystem, kLpar, kProfile, "cap\"", 0);
+         return ModifyProfileSharingMode(c, kProfileChangesSystem, kLpar, kProfile, "cap\"", 0);
        },
        "failed to modify sharing mode for profile db normal: sharing_mode holds a double quote"},
       {"comma in a profile name",
-       [](const Client& c) { return ModifyProfileMaxVirtualSlots(c, kSystem, kLpar, "a,b", 20); },
+       [](const Client& c) {
+         return ModifyProfileMaxVirtualSlots(c, kProfileChangesSystem, kLpar, "a,b", 20);
+       },
        "failed to modify max virtual slots for profile a,b: name holds a comma"},
       {"slash in a remote partition name",
        [](const Client& c) {
-         return AddVirtualSCSIAdapterToProfileAdvanced(c, kSystem, kLpar, kProfile,
+         return AddVirtualSCSIAdapterToProfileAdvanced(c, kProfileChangesSystem, kLpar, kProfile,
                                                        {5, "client", 1, "vios1/x", 12, false});
        },
        "failed to add virtual SCSI adapter to profile db normal: remote_lpar_name holds a slash"},
       {"comma in a DRC index",
-       [](const Client& c) { return AddIOSlotToProfile(c, kSystem, kLpar, kProfile, "1,2", true); },
+       [](const Client& c) {
+         return AddIOSlotToProfile(c, kProfileChangesSystem, kLpar, kProfile, "1,2", true);
+       },
        "failed to add I/O slot to profile db normal: drc_index holds a comma"},
       {"comma inside an I/O slot entry",
        [](const Client& c) {
-         return SetProfileIOSlots(c, kSystem, kLpar, kProfile, {"a//1,b//1"});
+         return SetProfileIOSlots(c, kProfileChangesSystem, kLpar, kProfile, {"a//1,b//1"});
        },
        "failed to set I/O slots for profile db normal: io_slots holds a comma"},
   };

@@ -64,7 +64,7 @@ constexpr const char* kViosWorldJson = R"json({
 })json";
 
 constexpr const char* kVios = "a b$c`d";
-constexpr const char* kSystem = "sys $1";
+constexpr const char* kViosAdaptersSystem = "sys $1";
 
 class ViosConsoleTest : public ::testing::Test {
  protected:
@@ -104,7 +104,8 @@ class ViosConsoleTest : public ::testing::Test {
 
   // The server adapters of the VIOS profile "normal $p", as "<kind> <slot>/<client>/<slot>".
   [[nodiscard]] std::vector<std::string> SavedServerAdapters() const {
-    const Result<LPARProfile> profile = GetLPARProfile(*client_, kSystem, kVios, "normal $p");
+    const Result<LPARProfile> profile =
+        GetLPARProfile(*client_, kViosAdaptersSystem, kVios, "normal $p");
     EXPECT_TRUE(profile) << profile.error().message();
     std::vector<std::string> adapters;
     if (!profile) return adapters;
@@ -125,20 +126,22 @@ class ViosConsoleTest : public ::testing::Test {
 // The steps of serving a new client's Fibre Channel adapter, in the order they depend on:
 // the new vfchost exists only once cfgdev has run.
 TEST_F(ViosConsoleTest, FibreChannelServerAdapterFromAddToMapping) {
-  ASSERT_TRUE(AddVIOSFCServerAdapter(*client_, kSystem, 1, 31, 2, 5));
+  ASSERT_TRUE(AddVIOSFCServerAdapter(*client_, kViosAdaptersSystem, 1, 31, 2, 5));
 
-  const Result<std::string> before = VIOSFindVfchostBySlot(*client_, kSystem, kVios, 31);
+  const Result<std::string> before =
+      VIOSFindVfchostBySlot(*client_, kViosAdaptersSystem, kVios, 31);
   ASSERT_FALSE(before) << *before;
   EXPECT_THAT(before.error().message(),
               StartsWith("vfchost device not found for slot 31 on VIOS a b$c`d (output: "));
 
-  ASSERT_TRUE(VIOSRunCfgdev(*client_, kSystem, kVios));
-  const Result<std::string> vfchost = VIOSFindVfchostBySlot(*client_, kSystem, kVios, 31);
+  ASSERT_TRUE(VIOSRunCfgdev(*client_, kViosAdaptersSystem, kVios));
+  const Result<std::string> vfchost =
+      VIOSFindVfchostBySlot(*client_, kViosAdaptersSystem, kVios, 31);
   ASSERT_TRUE(vfchost) << vfchost.error().message();
   EXPECT_EQ(*vfchost, "vfchost1");  // vfchost0 serves slot 30
-  const Status mapped = VIOSMapVfchost(*client_, kSystem, kVios, *vfchost, "fcs1");
+  const Status mapped = VIOSMapVfchost(*client_, kViosAdaptersSystem, kVios, *vfchost, "fcs1");
   ASSERT_TRUE(mapped) << mapped.error().message();
-  const Status saved = SaveVIOSProfile(*client_, kSystem, 1, "normal $p");
+  const Status saved = SaveVIOSProfile(*client_, kViosAdaptersSystem, 1, "normal $p");
   ASSERT_TRUE(saved) << saved.error().message();
 
   EXPECT_THAT(
@@ -153,10 +156,10 @@ TEST_F(ViosConsoleTest, FibreChannelServerAdapterFromAddToMapping) {
           R"(mksyscfg -r prof -m "sys \$1" -o save --id 1 -n "normal \$p" --force)"));
   const std::vector<Words> words = ExecutedWords();
   ASSERT_EQ(words.size(), 6U);
-  EXPECT_THAT(words[4], ElementsAre("viosvrcmd", "-m", kSystem, "-p", kVios, "-c",
+  EXPECT_THAT(words[4], ElementsAre("viosvrcmd", "-m", kViosAdaptersSystem, "-p", kVios, "-c",
                                     "vfcmap -vadapter vfchost1 -fcp fcs1"));
-  EXPECT_THAT(words[5], ElementsAre("mksyscfg", "-r", "prof", "-m", kSystem, "-o", "save",
-                                    "--id", "1", "-n", "normal $p", "--force"));
+  EXPECT_THAT(words[5], ElementsAre("mksyscfg", "-r", "prof", "-m", kViosAdaptersSystem, "-o",
+                                    "save", "--id", "1", "-n", "normal $p", "--force"));
 
   EXPECT_THAT(SavedServerAdapters(), ElementsAre("scsi 12/2/3", "fc 30/2/4", "fc 31/2/5"));
   const Result<std::string> npiv =
@@ -167,9 +170,9 @@ TEST_F(ViosConsoleTest, FibreChannelServerAdapterFromAddToMapping) {
 }
 
 TEST_F(ViosConsoleTest, ServerAdaptersComeAndGoUntilTheProfileIsSaved) {
-  ASSERT_TRUE(RemoveVIOSFCServerAdapter(*client_, kSystem, 1, 30));
-  ASSERT_TRUE(RemoveVIOSSCSIServerAdapter(*client_, kSystem, 1, 12));
-  ASSERT_TRUE(AddVIOSSCSIServerAdapter(*client_, kSystem, 1, 20, 2, 3));
+  ASSERT_TRUE(RemoveVIOSFCServerAdapter(*client_, kViosAdaptersSystem, 1, 30));
+  ASSERT_TRUE(RemoveVIOSSCSIServerAdapter(*client_, kViosAdaptersSystem, 1, 12));
+  ASSERT_TRUE(AddVIOSSCSIServerAdapter(*client_, kViosAdaptersSystem, 1, 20, 2, 3));
   EXPECT_THAT(
       ExecutedLines(),
       ElementsAre(
@@ -180,7 +183,7 @@ TEST_F(ViosConsoleTest, ServerAdaptersComeAndGoUntilTheProfileIsSaved) {
 
   // The running server changed; its profile still holds what it was activated with.
   EXPECT_THAT(SavedServerAdapters(), ElementsAre("scsi 12/2/3", "fc 30/2/4"));
-  ASSERT_TRUE(SaveVIOSProfile(*client_, kSystem, 1, "normal $p"));
+  ASSERT_TRUE(SaveVIOSProfile(*client_, kViosAdaptersSystem, 1, "normal $p"));
   EXPECT_THAT(SavedServerAdapters(), ElementsAre("scsi 20/2/3"));
 }
 
@@ -195,14 +198,15 @@ TEST_F(ViosConsoleTest, CurrentProfileOfAPartition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lpar);
-    const Result<std::string> profile = GetLPARCurrentProfile(*client_, kSystem, c.lpar);
+    const Result<std::string> profile =
+        GetLPARCurrentProfile(*client_, kViosAdaptersSystem, c.lpar);
     ASSERT_TRUE(profile) << profile.error().message();
     EXPECT_EQ(*profile, c.want);
   }
   EXPECT_EQ(ExecutedLines().front(),
             R"(lssyscfg -r lpar -m "sys \$1" --filter "lpar_names=client 1" -F curr_profile)");
   EXPECT_THAT(ExecutedWords()[1],
-              ElementsAre("lssyscfg", "-r", "lpar", "-m", kSystem, "--filter",
+              ElementsAre("lssyscfg", "-r", "lpar", "-m", kViosAdaptersSystem, "--filter",
                           std::string("lpar_names=") + kVios, "-F", "curr_profile"));
 }
 
@@ -213,24 +217,30 @@ TEST_F(ViosConsoleTest, RefusalsOfTheConsoleAndTheServerCarryTheirText) {
     const char* prefix;
     const char* console_text;
   } cases[] = {
-      {"an add into a used slot", AddVIOSFCServerAdapter(*client_, kSystem, 1, 30, 2, 6),
+      {"an add into a used slot",
+       AddVIOSFCServerAdapter(*client_, kViosAdaptersSystem, 1, 30, 2, 6),
        "failed to add FC server adapter to VIOS 1 on sys $1: ",
        "The virtual slot 30 of partition a b$c`d is already in use."},
       {"an add to a server that is not active",
-       AddVIOSSCSIServerAdapter(*client_, kSystem, 3, 20, 2, 3),
+       AddVIOSSCSIServerAdapter(*client_, kViosAdaptersSystem, 3, 20, 2, 3),
        "failed to add SCSI server adapter to VIOS 3 on sys $1: ", "HSCL2957"},
-      {"removing an empty FC slot", RemoveVIOSFCServerAdapter(*client_, kSystem, 1, 40),
+      {"removing an empty FC slot", RemoveVIOSFCServerAdapter(*client_, kViosAdaptersSystem, 1, 40),
        "failed to remove FC server adapter from VIOS 1 on sys $1: ", "HSCL294D"},
-      {"removing an empty SCSI slot", RemoveVIOSSCSIServerAdapter(*client_, kSystem, 1, 40),
+      {"removing an empty SCSI slot",
+       RemoveVIOSSCSIServerAdapter(*client_, kViosAdaptersSystem, 1, 40),
        "failed to remove SCSI server adapter from VIOS 1 on sys $1: ", "HSCL294D"},
-      {"saving a server that is not active", SaveVIOSProfile(*client_, kSystem, 3, "default"),
+      {"saving a server that is not active",
+       SaveVIOSProfile(*client_, kViosAdaptersSystem, 3, "default"),
        "failed to save VIOS 3 profile default on sys $1: ", "HSCL05EB"},
-      {"cfgdev on a server that is not running", VIOSRunCfgdev(*client_, kSystem, "vios2"),
+      {"cfgdev on a server that is not running",
+       VIOSRunCfgdev(*client_, kViosAdaptersSystem, "vios2"),
        "failed to run cfgdev on VIOS vios2: ", "HSCL2970"},
-      {"a port the server lacks", VIOSMapVfchost(*client_, kSystem, kVios, "vfchost0", "fcs9"),
+      {"a port the server lacks",
+       VIOSMapVfchost(*client_, kViosAdaptersSystem, kVios, "vfchost0", "fcs9"),
        "failed to map vfchost vfchost0 to fcs9 on VIOS a b$c`d: ",
        "\"fcs9\" is not a valid NPIV capable Fibre Channel port."},
-      {"a repeated mapping", VIOSMapVfchost(*client_, kSystem, kVios, "vfchost0", "fcs1"),
+      {"a repeated mapping",
+       VIOSMapVfchost(*client_, kViosAdaptersSystem, kVios, "vfchost0", "fcs1"),
        "failed to map vfchost vfchost0 to fcs1 on VIOS a b$c`d: ",
        "vfchost0 is already mapped to fcs0."},
   };
@@ -242,12 +252,14 @@ TEST_F(ViosConsoleTest, RefusalsOfTheConsoleAndTheServerCarryTheirText) {
     EXPECT_TRUE(Is(c.status.error(), ErrCommandFailed()));
   }
 
-  const Result<std::string> listed = VIOSFindVfchostBySlot(*client_, kSystem, "vios2", 30);
+  const Result<std::string> listed =
+      VIOSFindVfchostBySlot(*client_, kViosAdaptersSystem, "vios2", 30);
   ASSERT_FALSE(listed);
   EXPECT_THAT(listed.error().message(), StartsWith("failed to list devices on VIOS vios2: "));
   EXPECT_THAT(listed.error().message(), HasSubstr("HSCL2970"));
 
-  const Result<std::string> profile = GetLPARCurrentProfile(*client_, kSystem, "nosuch");
+  const Result<std::string> profile =
+      GetLPARCurrentProfile(*client_, kViosAdaptersSystem, "nosuch");
   ASSERT_FALSE(profile);
   EXPECT_THAT(profile.error().message(),
               StartsWith("failed to get current profile for nosuch on sys $1: "));
@@ -261,7 +273,8 @@ TEST_F(ViosConsoleTest, NoVfchostInTheSlotShowsTheWholeListing) {
   ASSERT_TRUE(listing) << listing.error().message();
   ASSERT_THAT(*listing, HasSubstr("vhost0"));
 
-  const Result<std::string> vfchost = VIOSFindVfchostBySlot(*client_, kSystem, kVios, 12);
+  const Result<std::string> vfchost =
+      VIOSFindVfchostBySlot(*client_, kViosAdaptersSystem, kVios, 12);
   ASSERT_FALSE(vfchost) << *vfchost;
   EXPECT_EQ(vfchost.error().message(),
             fmt::format("vfchost device not found for slot 12 on VIOS a b$c`d (output: {})",
@@ -271,14 +284,15 @@ TEST_F(ViosConsoleTest, NoVfchostInTheSlotShowsTheWholeListing) {
 TEST_F(ViosConsoleTest, DeviceNamesTheServerCommandCannotCarryAreRefusedBeforeAnyCommand) {
   for (const std::string port : {"fcs0 fcs1", "fcs0;rmdev -dev hdisk0", "$(reboot)", ""}) {
     SCOPED_TRACE(port);
-    const Status mapped = VIOSMapVfchost(*client_, kSystem, kVios, "vfchost0", port);
+    const Status mapped = VIOSMapVfchost(*client_, kViosAdaptersSystem, kVios, "vfchost0", port);
     ASSERT_FALSE(mapped);
     EXPECT_THAT(mapped.error().message(),
                 HasSubstr("is not a plain device name: only letters, digits and _ - . , are "
                           "allowed"));
     EXPECT_FALSE(Is(mapped.error(), ErrCommandFailed()));
   }
-  const Status device = VIOSMapVfchost(*client_, kSystem, kVios, "vfchost0 -fcp fcs1", "fcs0");
+  const Status device =
+      VIOSMapVfchost(*client_, kViosAdaptersSystem, kVios, "vfchost0 -fcp fcs1", "fcs0");
   ASSERT_FALSE(device);
   EXPECT_THAT(device.error().message(), HasSubstr("vfchost device name"));
   EXPECT_THAT(ExecutedWords(), IsEmpty());

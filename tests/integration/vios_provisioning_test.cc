@@ -24,7 +24,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr const char* kSystem = "Server-9009-22A-SN78C3200";
+constexpr const char* kViosProvisioningSystem = "Server-9009-22A-SN78C3200";
 // A client partition of the example world (aix-prod-01), for which the new server adapters
 // are made.
 constexpr std::int64_t kClientID = 3;
@@ -88,7 +88,8 @@ TEST_F(ViosProvisioningTest, ReadsEachViosOnceSavesEachOnceAndMapsAfterOneRescan
   // vios2 named by ID only.
   const std::vector<scsiAdapterVIOSInfo> scsi = {
       {.clientSlot = 9, .viosID = 2, .viosName = "", .viosSlot = 43}};
-  const Status done = addVIOSServerAdapters(*client_, locks_, kSystem, kClientID, fc, scsi);
+  const Status done =
+      addVIOSServerAdapters(*client_, locks_, kViosProvisioningSystem, kClientID, fc, scsi);
   ASSERT_TRUE(done) << done.error().message();
 
   EXPECT_THAT(
@@ -124,7 +125,8 @@ TEST_F(ViosProvisioningTest, AFailedSecondAddKeepsTheFirstAndSavesNothing) {
   const std::vector<scsiAdapterVIOSInfo> scsi = {
       {.clientSlot = 9, .viosID = 0, .viosName = "vios1", .viosSlot = 44},
       {.clientSlot = 10, .viosID = 0, .viosName = "vios2", .viosSlot = 21}};
-  const Status done = addVIOSServerAdapters(*client_, locks_, kSystem, kClientID, {}, scsi);
+  const Status done =
+      addVIOSServerAdapters(*client_, locks_, kViosProvisioningSystem, kClientID, {}, scsi);
   ASSERT_FALSE(done);
   EXPECT_THAT(done.error().message(), StartsWith("failed to add SCSI server adapter to VIOS 2: "));
   for (const std::string& line : Commands()) EXPECT_THAT(line, Not(HasSubstr("-o save")));
@@ -137,7 +139,8 @@ TEST_F(ViosProvisioningTest, AnUnknownViosStopsBeforeAnythingChanges) {
   const std::vector<scsiAdapterVIOSInfo> scsi = {
       {.clientSlot = 9, .viosID = 0, .viosName = "vios1", .viosSlot = 45},
       {.clientSlot = 10, .viosID = 0, .viosName = "nosuch", .viosSlot = 46}};
-  const Status done = addVIOSServerAdapters(*client_, locks_, kSystem, kClientID, {}, scsi);
+  const Status done =
+      addVIOSServerAdapters(*client_, locks_, kViosProvisioningSystem, kClientID, {}, scsi);
   ASSERT_FALSE(done);
   EXPECT_THAT(done.error().message(), StartsWith("failed to get VIOS nosuch: "));
   for (const std::string& line : Commands()) EXPECT_THAT(line, Not(HasSubstr("chhwres")));
@@ -145,7 +148,7 @@ TEST_F(ViosProvisioningTest, AnUnknownViosStopsBeforeAnythingChanges) {
 
 TEST_F(ViosProvisioningTest, RemovalTakesServerAdaptersAwayAndNeverFails) {
   ASSERT_TRUE(
-      addVIOSServerAdapters(*client_, locks_, kSystem, kClientID, {},
+      addVIOSServerAdapters(*client_, locks_, kViosProvisioningSystem, kClientID, {},
                             {{.clientSlot = 9, .viosID = 0, .viosName = "vios1", .viosSlot = 47}}));
   virtualSCSIAdapterModel client_adapter{};
   client_adapter.ClientOrServer = tf::String::Known("client");
@@ -158,7 +161,7 @@ TEST_F(ViosProvisioningTest, RemovalTakesServerAdaptersAwayAndNeverFails) {
   unknown_vios.RemoteLparName = tf::String::Known("nosuch");
   server_->ClearRecord();
 
-  removeVIOSServerAdapters(*client_, locks_, kSystem, {},
+  removeVIOSServerAdapters(*client_, locks_, kViosProvisioningSystem, {},
                            {client_adapter, capitalised, unknown_vios});
   const std::string slots =
       Run("lshwres -r virtualio --rsubtype scsi -m Server-9009-22A-SN78C3200 --level lpar "
@@ -170,7 +173,7 @@ TEST_F(ViosProvisioningTest, RemovalTakesServerAdaptersAwayAndNeverFails) {
 
   // With the console gone nothing can be removed, and nothing is reported either.
   server_->Stop();
-  removeVIOSServerAdapters(*client_, locks_, kSystem, {}, {client_adapter});
+  removeVIOSServerAdapters(*client_, locks_, kViosProvisioningSystem, {}, {client_adapter});
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ hmcsim::ForcedFailure Refusal(const std::string& prefix, const std::string& text
   return {.line_prefix = prefix, .exit_status = 1, .stdout_text = text + "\n", .stderr_text = ""};
 }
 
-const FaultCase kCases[] = {
+const FaultCase kFaultInjectionCases[] = {
     {.name = "CreateCutBeforeMksyscfgRan",
      .phase = FaultCase::Phase::kCreate,
      .inject =
@@ -244,7 +244,7 @@ TEST_P(FaultInjectionTest, StateAndConsoleAgreeAndDestroyLeavesNothing) {
   ExpectCleanDestroyRestores(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionTest, ::testing::ValuesIn(kFaultInjectionCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Ctrl-C while a command works on the console: Terraform asks the provider to stop, the

@@ -25,7 +25,7 @@ struct FailedCreateCase {
 // The case's name, so that test listings show it rather than its bytes.
 void PrintTo(const FailedCreateCase& test_case, std::ostream* out) { *out << test_case.name; }
 
-const FailedCreateCase kCases[] = {
+const FailedCreateCase kLparErrorsCases[] = {
     {.name = "NameTakenOnTheConsole",
      .resource = R"(
 resource "vantrel_lpar" "bad" {
@@ -84,7 +84,7 @@ TEST_P(LparFailedCreateTest, ReportsTheReasonAndLeavesNoTrace) {
   EXPECT_THAT(LinesOf("viosvrcmd"), ::testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LparFailedCreateTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, LparFailedCreateTest, ::testing::ValuesIn(kLparErrorsCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -13,8 +13,8 @@
 namespace vantrel::tfclient::detail {
 namespace {
 
-void Conformance(const tf::Type& given, const tf::Type& want, const std::string& path,
-                 PathErrors& errors) {
+void CheckValuesConformance(const tf::Type& given, const tf::Type& want, const std::string& path,
+                            PathErrors& errors) {
   if (want.IsDynamic() || given == want) return;
   if (given.IsObject() && want.IsObject()) {
     // cty reports unsupported and missing attributes only when the counts differ; a renamed
@@ -31,13 +31,14 @@ void Conformance(const tf::Type& given, const tf::Type& want, const std::string&
     }
     for (const auto& [name, type] : want.Attributes()) {
       if (const tf::Type* given_type = given.AttributeType(name)) {
-        Conformance(*given_type, type, path + "." + name, errors);
+        CheckValuesConformance(*given_type, type, path + "." + name, errors);
       }
     }
     return;
   }
   if (given.kind() == want.kind() && given.IsCollection()) {
-    Conformance(given.ElementType(), want.ElementType(), path + "[(not yet known)]", errors);
+    CheckValuesConformance(given.ElementType(), want.ElementType(), path + "[(not yet known)]",
+                           errors);
     return;
   }
   errors.push_back({path, want.FriendlyName() + " required, but received " + given.FriendlyName()});
@@ -130,7 +131,7 @@ tf::Value AttributeOf(const tf::Value& object, std::string_view name, const tf::
 
 PathErrors TypeConformance(const tf::Type& given, const tf::Type& want) {
   PathErrors errors;
-  Conformance(given, want, "", errors);
+  CheckValuesConformance(given, want, "", errors);
   return errors;
 }
 

@@ -6,7 +6,7 @@
 namespace vantrel::tfclient {
 namespace {
 
-tf::Type ObjectOf(const std::vector<ClientAttribute>& attributes) {
+tf::Type ClientSchemaObjectOf(const std::vector<ClientAttribute>& attributes) {
   tf::Type::AttributeMap types;
   for (const ClientAttribute& attribute : attributes) {
     types.emplace(attribute.name, attribute.ImpliedType());
@@ -28,7 +28,7 @@ void SetMode(ClientAttribute& attribute, Mode mode) {
 
 }  // namespace
 
-tf::Type ClientNestedType::ObjectType() const { return ObjectOf(attributes); }
+tf::Type ClientNestedType::ObjectType() const { return ClientSchemaObjectOf(attributes); }
 
 tf::Type ClientNestedType::ImpliedType() const {
   switch (nesting) {
@@ -58,7 +58,7 @@ bool ClientAttribute::SensitiveAnywhere() const {
   return nested && std::ranges::any_of(nested->attributes, &ClientAttribute::SensitiveAnywhere);
 }
 
-tf::Type ClientSchema::ImpliedType() const { return ObjectOf(attributes); }
+tf::Type ClientSchema::ImpliedType() const { return ClientSchemaObjectOf(attributes); }
 
 const ClientAttribute* ClientSchema::Find(std::string_view name) const {
   return FindIn(attributes, name);

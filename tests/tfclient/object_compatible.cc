@@ -16,7 +16,7 @@ namespace {
 void ValueCompatible(const tf::Value& planned_value, const tf::Value& actual_value,
                      const std::string& path, PathErrors& errors);
 
-std::string IndexText(std::size_t index) {
+std::string ObjectCompatibleIndexText(std::size_t index) {
   return IndexStepText(tf::Value::Int64(static_cast<std::int64_t>(index)));
 }
 
@@ -87,7 +87,8 @@ void ValueCompatible(const tf::Value& planned_value, const tf::Value& actual_val
           errors.push_back({path, "element " + std::to_string(i) + " has vanished"});
           continue;
         }
-        ValueCompatible(planned_elements[i], actual_elements[i], path + IndexText(i), errors);
+        ValueCompatible(planned_elements[i], actual_elements[i],
+                        path + ObjectCompatibleIndexText(i), errors);
       }
       for (std::size_t i = planned_elements.size(); i < actual_elements.size(); ++i) {
         errors.push_back({path, "new element " + std::to_string(i) + " has appeared"});

@@ -15,7 +15,7 @@
 namespace vantrel::tfclient::detail {
 namespace {
 
-std::string IndexText(std::size_t index) {
+std::string PlanValidIndexText(std::size_t index) {
   return IndexStepText(tf::Value::Int64(static_cast<std::int64_t>(index)));
 }
 
@@ -131,7 +131,7 @@ class PlanValidator {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const bool has_prior = prior.IsKnown() && i < prior.Elements().size();
       Attributes(nested.attributes, has_prior ? prior.Elements()[i] : tf::Value::Null(object_type),
-                 config.Elements()[i], elements[i], path + IndexText(i));
+                 config.Elements()[i], elements[i], path + PlanValidIndexText(i));
     }
   }
 

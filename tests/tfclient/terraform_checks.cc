@@ -35,7 +35,7 @@ void Add(TerraformErrors& errors, std::string_view summary, std::string detail) 
   errors.push_back({std::string(summary), std::move(detail)});
 }
 
-PathErrors Conformance(const ClientSchema& schema, const tf::Value& value) {
+PathErrors TerraformChecksConformance(const ClientSchema& schema, const tf::Value& value) {
   return detail::TypeConformance(value.type(), schema.ImpliedType());
 }
 
@@ -114,7 +114,7 @@ TerraformErrors CheckPlan(const Subject& subject, const ClientSchema& schema,
         BlamingProvider("Provider " + Source(subject) + " planned an invalid value for " +
                         FormatErrorPrefixed(error, subject.address)));
   };
-  for (const detail::PathError& error : Conformance(schema, planned)) invalid(error);
+  for (const detail::PathError& error : TerraformChecksConformance(schema, planned)) invalid(error);
   if (!errors.empty()) return errors;
   for (const detail::PathError& error : detail::AssertPlanValid(schema, prior, config, planned)) {
     invalid(error);
@@ -169,7 +169,7 @@ TerraformErrors CheckApplyResult(const Subject& subject, const ClientSchema& sch
                                  const tf::Value& planned, const tf::Value& new_state,
                                  bool provider_reported_error) {
   TerraformErrors errors;
-  for (const detail::PathError& error : Conformance(schema, new_state)) {
+  for (const detail::PathError& error : TerraformChecksConformance(schema, new_state)) {
     Add(errors, kInvalidObject,
         BlamingProvider("Provider " + ConfigAddress(subject) +
                         " produced an invalid value after apply for " +
@@ -224,7 +224,7 @@ TerraformErrors CheckReadResult(const Subject& subject, const ClientSchema& sche
     Add(errors, kInvalidObject,
         BlamingProvider(prefix + "The returned state contains unknown values"));
   }
-  for (const detail::PathError& error : Conformance(schema, new_state)) {
+  for (const detail::PathError& error : TerraformChecksConformance(schema, new_state)) {
     Add(errors, kInvalidObject, BlamingProvider(prefix + FormatError(error)));
   }
   if (!errors.empty()) return errors;
@@ -249,7 +249,7 @@ TerraformErrors CheckImportedRead(const Subject& subject, const ClientSchema& sc
 TerraformErrors CheckDataSourceResult(const Subject& subject, const ClientSchema& schema,
                                       const tf::Value& state) {
   TerraformErrors errors;
-  for (const detail::PathError& error : Conformance(schema, state)) {
+  for (const detail::PathError& error : TerraformChecksConformance(schema, state)) {
     Add(errors, kInvalidObject,
         BlamingProvider("Provider " + ConfigAddress(subject) + " produced an invalid value for " +
                         FormatErrorPrefixed(error, subject.address)));
@@ -300,7 +300,8 @@ TerraformErrors CheckUpgradeResult(const Subject& subject, const ClientSchema& s
             subject.address +
             " from a previous version, but produced an invalid result: " + problem + ".");
   };
-  for (const detail::PathError& error : Conformance(schema, upgraded)) invalid(FormatError(error));
+  for (const detail::PathError& error : TerraformChecksConformance(schema, upgraded))
+    invalid(FormatError(error));
   if (!errors.empty()) return errors;
   // Ours, not Terraform's (see the header): the text is what encoding the unknown value into
   // the state would report, had Terraform not turned it into null first.

@@ -41,8 +41,8 @@ Value Double(double number) { return Value::Number(tf::Number::FromDouble(number
 Value UnknownString() { return Value::Unknown(Type::String()); }
 
 // An object of `attributes` holding `values` and null everywhere else.
-Value ObjectOf(const std::vector<ClientAttribute>& attributes,
-               const std::map<std::string, Value>& values) {
+Value TerraformChecksObjectOf(const std::vector<ClientAttribute>& attributes,
+                              const std::map<std::string, Value>& values) {
   Value::NamedValues entries;
   for (const ClientAttribute& attribute : attributes) {
     const auto it = values.find(attribute.name);
@@ -86,10 +86,10 @@ const ClientSchema kLparSchema{
 const Type kVioType = kLparSchema.Find("vios")->nested->ObjectType();
 
 Value Lpar(const std::map<std::string, Value>& values) {
-  return ObjectOf(kLparSchema.attributes, values);
+  return TerraformChecksObjectOf(kLparSchema.attributes, values);
 }
 Value Vio(const std::string& name, Value slot) {
-  return ObjectOf(kVioAttributes, {{"name", S(name)}, {"slot", std::move(slot)}});
+  return TerraformChecksObjectOf(kVioAttributes, {{"name", S(name)}, {"slot", std::move(slot)}});
 }
 Value Vios(std::vector<Value> vios) { return Value::List(kVioType, std::move(vios)).value(); }
 Value NullLpar() { return Value::Null(kLparSchema.ImpliedType()); }
@@ -120,25 +120,26 @@ const Type kDiskType = kStorageSchema.Find("disks")->nested->ObjectType();
 const Type kLabelType = kStorageSchema.Find("labels")->nested->ObjectType();
 
 Value Storage(const std::map<std::string, Value>& values) {
-  return ObjectOf(kStorageSchema.attributes, values);
+  return TerraformChecksObjectOf(kStorageSchema.attributes, values);
 }
 Value Disk(const std::string& name, Value uuid) {
-  return ObjectOf(kDiskAttributes, {{"name", S(name)}, {"uuid", std::move(uuid)}});
+  return TerraformChecksObjectOf(kDiskAttributes, {{"name", S(name)}, {"uuid", std::move(uuid)}});
 }
 Value SizedDisk(const std::string& name, std::int64_t size, Value uuid) {
-  return ObjectOf(kDiskAttributes,
-                  {{"name", S(name)}, {"size", N(size)}, {"uuid", std::move(uuid)}});
+  return TerraformChecksObjectOf(kDiskAttributes,
+                                 {{"name", S(name)}, {"size", N(size)}, {"uuid", std::move(uuid)}});
 }
 Value Disks(std::vector<Value> disks) { return Value::Set(kDiskType, std::move(disks)).value(); }
 Value Labels(const std::map<std::string, std::string>& labels) {
   Value::NamedValues entries;
   for (const auto& [key, text] : labels) {
-    entries.emplace(key, ObjectOf(kLabelAttributes, {{"value", S(text)}}));
+    entries.emplace(key, TerraformChecksObjectOf(kLabelAttributes, {{"value", S(text)}}));
   }
   return Value::Map(kLabelType, std::move(entries)).value();
 }
 Value Boot(Value mode, Value device) {
-  return ObjectOf(kBootAttributes, {{"mode", std::move(mode)}, {"device", std::move(device)}});
+  return TerraformChecksObjectOf(kBootAttributes,
+                                 {{"mode", std::move(mode)}, {"device", std::move(device)}});
 }
 
 // The errors of a check all in one text, or empty when it accepted the answer.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kFrontMatterMark = "---\n";
 
-std::string WithoutTrailingNewlines(std::string text) {
+std::string GuidesWithoutTrailingNewlines(std::string text) {
   while (text.ends_with('\n')) text.pop_back();
   return text;
 }
@@ -23,7 +23,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // The page_title of the front matter, without its quotes; empty when it has none.
-std::string PageTitle(std::string_view front_matter) {
+std::string GuidesPageTitle(std::string_view front_matter) {
   std::istringstream lines{std::string(front_matter)};
   for (std::string line; std::getline(lines, line);) {
     constexpr std::string_view kKey = "page_title:";
@@ -80,7 +80,8 @@ Result<std::string> ExpandDirective(std::string_view inner, const GuideFileReade
   }
   auto content = read_file(path);
   if (!content) return std::unexpected(content.error());
-  return fmt::format("```{}\n{}\n```", language, WithoutTrailingNewlines(std::move(*content)));
+  return fmt::format("```{}\n{}\n```", language,
+                     GuidesWithoutTrailingNewlines(std::move(*content)));
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ Result<Guide> RenderGuide(const std::string& name, std::string_view text,
     return std::unexpected(Error::New("no front matter (a block between \"---\" lines)"));
   }
   const std::string_view front_matter = text.substr(0, front_end + 1 + kFrontMatterMark.size());
-  Guide guide{.name = name, .title = PageTitle(front_matter), .markdown = {}};
+  Guide guide{.name = name, .title = GuidesPageTitle(front_matter), .markdown = {}};
   if (guide.title.empty()) return std::unexpected(Error::New("the front matter has no page_title"));
 
   guide.markdown = fmt::format(

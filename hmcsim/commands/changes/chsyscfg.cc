@@ -17,27 +17,28 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kChsyscfgUsage =
     "Usage: chsyscfg -r {lpar | prof | sys | sysprof} -m managed-system\n"
     "                {-f configuration-file | -i \"configuration-data\"} [--force] [--help]\n"
     "       chsyscfg -r prof -m managed-system -i \"configuration-data\" -o validate\n";
 
-const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-r", "-m", "-i", "-f", "-o"},
-                             .flags = {"--force"},
-                             .field_list = false};
+const HmcOptionSpec kChsyscfgSpec = {.usage = kChsyscfgUsage,
+                                     .valued = {"-r", "-m", "-i", "-f", "-o"},
+                                     .flags = {"--force"},
+                                     .field_list = false};
 
 Outcome Chsyscfg(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kChsyscfgSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kChsyscfgUsage), .err = "", .status = 0};
   const auto resource = arguments->Value("-r");
-  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (!resource) return UsageError("A required option is missing: -r", kChsyscfgUsage);
   if (*resource != "lpar" && *resource != "prof" && *resource != "sys" && *resource != "sysprof") {
-    return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
+    return UsageError(fmt::format("An invalid resource type was entered: {}", *resource),
+                      kChsyscfgUsage);
   }
   const auto system_name = arguments->Value("-m");
-  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
+  if (!system_name) return UsageError("A required option is missing: -m", kChsyscfgUsage);
   if (arguments->Value("-f")) return NotSimulated("chsyscfg -f");
   if (*resource == "sys" || *resource == "sysprof") {
     return NotSimulated(fmt::format("chsyscfg -r {}", *resource));
@@ -45,13 +46,14 @@ Outcome Chsyscfg(const CommandContext& context) {
   const auto operation = arguments->Value("-o");
   if (operation == "apply") return NotSimulated("chsyscfg -o apply");
   const auto data = arguments->Value("-i");
-  if (!data) return UsageError("A required option is missing: -i", kUsage);
+  if (!data) return UsageError("A required option is missing: -i", kChsyscfgUsage);
   const auto attributes = ParseConfigData(*data);
   if (!attributes) return ConsoleError(attributes.error());
   // -o validate checks a profile as it stands (the form our client writes; IBM's manual
   // pages list only -o apply, which this console does not have).
   if (operation && (*operation != "validate" || *resource != "prof")) {
-    return UsageError(fmt::format("An invalid operation was entered: {}", *operation), kUsage);
+    return UsageError(fmt::format("An invalid operation was entered: {}", *operation),
+                      kChsyscfgUsage);
   }
 
   const auto changed = context.world.ChangeManagedSystem(

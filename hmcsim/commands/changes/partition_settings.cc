@@ -13,13 +13,14 @@
 namespace vantrel::hmcsim::commands {
 namespace {
 
-constexpr std::array<std::string_view, 7> kKnownAttributes = {"name",
-                                                              "lpar_id",
-                                                              "new_name",
-                                                              "auto_start",
-                                                              "keylock",
-                                                              "default_profile",
-                                                              "simplified_remote_restart_capable"};
+constexpr std::array<std::string_view, 7> kPartitionSettingsKnownAttributes = {
+    "name",
+    "lpar_id",
+    "new_name",
+    "auto_start",
+    "keylock",
+    "default_profile",
+    "simplified_remote_restart_capable"};
 
 // What the data asks to change; absent settings stay as they are.
 struct SettingsChange {
@@ -34,7 +35,8 @@ struct SettingsChange {
 std::expected<SettingsChange, std::string> ReadChange(
     const std::vector<ConfigAttribute>& attributes) {
   for (const ConfigAttribute& attribute : attributes) {
-    if (std::ranges::find(kKnownAttributes, attribute.name) == kKnownAttributes.end()) {
+    if (std::ranges::find(kPartitionSettingsKnownAttributes, attribute.name) ==
+        kPartitionSettingsKnownAttributes.end()) {
       return std::unexpected(UnknownAttributeMessage(attribute.name));
     }
   }

@@ -16,11 +16,11 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kLshmcfsUsage =
     "Usage: lshmcfs [--filter \"filter-data\"]\n"
     "               [-F [attribute-names] [--header]] [--help]\n";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kLshmcfsHelp =
     "\nLists the fixes installed on the Hardware Management Console (HMC).\n\n"
     "    --filter                - the filter to apply to the fixes to be listed:\n"
     "                              label=<fix label>[,<fix label>...]\n"
@@ -30,7 +30,7 @@ constexpr std::string_view kHelp =
     "                              is also specified\n"
     "    --help                  - prints this help\n";
 
-const std::vector<std::string>& FieldNames() {
+const std::vector<std::string>& LshmcfsFieldNames() {
   static const std::vector<std::string> kNames = {"label", "instdate", "status",
                                                   "type",  "desc",     "prereq"};
   return kNames;
@@ -60,14 +60,15 @@ Record FixRecord(const ConsoleFix& fix, const ConsoleClock& clock) {
 
 Outcome Lshmcfs(const CommandContext& context) {
   const HmcOptionSpec options = {
-      .usage = kUsage, .valued = {"--filter"}, .flags = {}, .field_list = true};
+      .usage = kLshmcfsUsage, .valued = {"--filter"}, .flags = {}, .field_list = true};
   auto arguments = ParseHmcArguments(context.invocation.argv, options);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = fmt::format("{}{}", kUsage, kHelp), .err = "", .status = 0};
+  if (arguments->help)
+    return {.out = fmt::format("{}{}", kLshmcfsUsage, kLshmcfsHelp), .err = "", .status = 0};
 
   NameFilter filter;
   if (const auto text = arguments->Value("--filter")) {
-    auto parsed = ParseNameFilter(*text, {"label"}, kUsage);
+    auto parsed = ParseNameFilter(*text, {"label"}, kLshmcfsUsage);
     if (!parsed) return parsed.error();
     filter = std::move(*parsed);
   }
@@ -76,7 +77,7 @@ Outcome Lshmcfs(const CommandContext& context) {
   for (const ConsoleFix& fix : console.version.fixes) {
     if (filter.Passes("label", fix.label)) records.push_back(FixRecord(fix, console.clock));
   }
-  return PrintListing(records, arguments->fields, FieldNames());
+  return PrintListing(records, arguments->fields, LshmcfsFieldNames());
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kLshmcusrUsage =
     "Usage: lshmcusr [-t {default | user}] [--script]\n"
     "                [--filter \"filter-data\"]\n"
     "                [-F [attribute-names] [--header]] [--help]\n";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kLshmcusrHelp =
     "\nLists Hardware Management Console (HMC) user information.\n\n"
     "    -t                      - the type of information to list: user (the\n"
     "                              default) or default\n"
@@ -31,7 +31,7 @@ constexpr std::string_view kHelp =
     "                              is also specified\n"
     "    --help                  - prints this help\n";
 
-const std::vector<std::string>& FieldNames() {
+const std::vector<std::string>& LshmcusrFieldNames() {
   static const std::vector<std::string> kNames = {"name",
                                                   "taskrole",
                                                   "description",
@@ -52,7 +52,7 @@ const std::vector<std::string>& FieldNames() {
   return kNames;
 }
 
-std::string Flag(bool on) { return on ? "1" : "0"; }
+std::string LshmcusrFlag(bool on) { return on ? "1" : "0"; }
 
 Record UserRecord(const ConsoleUser& user) {
   const bool local = user.authentication_type == "local";
@@ -62,33 +62,36 @@ Record UserRecord(const ConsoleUser& user) {
           {"pwage", local ? "99999" : "unavailable"},
           {"resourcerole", user.resourcerole},
           {"authentication_type", user.authentication_type},
-          {"remote_webui_access", Flag(user.remote_access)},
-          {"remote_ssh_access", Flag(user.remote_access)},
-          {"passwd_authentication", Flag(local)},
-          {"passwd_expires", Flag(user.passwd_expires)},
+          {"remote_webui_access", LshmcusrFlag(user.remote_access)},
+          {"remote_ssh_access", LshmcusrFlag(user.remote_access)},
+          {"passwd_authentication", LshmcusrFlag(local)},
+          {"passwd_expires", LshmcusrFlag(user.passwd_expires)},
           {"min_pwdage", std::to_string(user.min_pwdage_days)},
           {"session_timeout", std::to_string(user.session_timeout_minutes)},
           {"verify_timeout", "15"},
           {"idle_timeout", "0"},
           {"inactivity_expiration", "0"},
-          {"remote_access", Flag(user.remote_access)},
-          {"locked", Flag(user.locked)}};
+          {"remote_access", LshmcusrFlag(user.remote_access)},
+          {"locked", LshmcusrFlag(user.locked)}};
 }
 
 Outcome Lshmcusr(const CommandContext& context) {
-  const HmcOptionSpec options = {
-      .usage = kUsage, .valued = {"-t", "--filter"}, .flags = {"--script"}, .field_list = true};
+  const HmcOptionSpec options = {.usage = kLshmcusrUsage,
+                                 .valued = {"-t", "--filter"},
+                                 .flags = {"--script"},
+                                 .field_list = true};
   auto arguments = ParseHmcArguments(context.invocation.argv, options);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = fmt::format("{}{}", kUsage, kHelp), .err = "", .status = 0};
+  if (arguments->help)
+    return {.out = fmt::format("{}{}", kLshmcusrUsage, kLshmcusrHelp), .err = "", .status = 0};
   if (const auto type = arguments->Value("-t"); type && *type != "user") {
     if (*type == "default") return NotSimulated("lshmcusr -t default");
-    return UsageError(fmt::format("An invalid type was entered: {}", *type), kUsage);
+    return UsageError(fmt::format("An invalid type was entered: {}", *type), kLshmcusrUsage);
   }
 
   NameFilter filter;
   if (const auto text = arguments->Value("--filter")) {
-    auto parsed = ParseNameFilter(*text, {"names", "taskroles", "resourceroles"}, kUsage);
+    auto parsed = ParseNameFilter(*text, {"names", "taskroles", "resourceroles"}, kLshmcusrUsage);
     if (!parsed) return parsed.error();
     filter = std::move(*parsed);
   }
@@ -99,7 +102,7 @@ Outcome Lshmcusr(const CommandContext& context) {
       records.push_back(UserRecord(user));
     }
   }
-  return PrintListing(records, arguments->fields, FieldNames());
+  return PrintListing(records, arguments->fields, LshmcusrFieldNames());
 }
 
 }  // namespace

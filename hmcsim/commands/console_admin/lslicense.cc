@@ -13,9 +13,10 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage = "Usage: lslicense [-F [attribute-names] [--header]] [--help]\n";
+constexpr std::string_view kLslicenseUsage =
+    "Usage: lslicense [-F [attribute-names] [--header]] [--help]\n";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kLslicenseHelp =
     "\nLists the license of the Hardware Management Console (HMC) software.\n\n"
     "    -F [attribute-names]    - comma separated list of the names of the\n"
     "                              attributes to be listed\n"
@@ -32,10 +33,12 @@ Record LicenseRecord(const ConsoleInfo& console) {
 }
 
 Outcome Lslicense(const CommandContext& context) {
-  const HmcOptionSpec options = {.usage = kUsage, .valued = {}, .flags = {}, .field_list = true};
+  const HmcOptionSpec options = {
+      .usage = kLslicenseUsage, .valued = {}, .flags = {}, .field_list = true};
   auto arguments = ParseHmcArguments(context.invocation.argv, options);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = fmt::format("{}{}", kUsage, kHelp), .err = "", .status = 0};
+  if (arguments->help)
+    return {.out = fmt::format("{}{}", kLslicenseUsage, kLslicenseHelp), .err = "", .status = 0};
   const Record record = LicenseRecord(context.world.Console());
   return PrintListing({record}, arguments->fields, AttributeNames(record));
 }

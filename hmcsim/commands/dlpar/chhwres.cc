@@ -26,7 +26,7 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kChhwresUsage =
     "Usage: chhwres -r virtualio -m managed-system -o {a | r} --rsubtype vswitch\n"
     "               --vswitch virtual-switch [-a \"attributes\"] [--help]\n"
     "       chhwres -r virtualio -m managed-system -o {a | r}\n"
@@ -50,8 +50,8 @@ constexpr std::string_view kUsage =
     "       chhwres -r proc -m managed-system -o s\n"
     "               {-p partition-name | --id partition-ID} -a \"attributes\" [--help]\n";
 
-const HmcOptionSpec kSpec = {
-    .usage = kUsage,
+const HmcOptionSpec kChhwresSpec = {
+    .usage = kChhwresUsage,
     .valued = {"-r", "-m", "-o", "--rsubtype", "--vswitch", "-a", "-p", "--id", "-s", "-l", "-w",
                "-d", "-q", "--procs", "--procunits", "-t", "--tid"},
     .flags = {"--force", "--allownetdisrupt"},
@@ -69,7 +69,7 @@ std::expected<std::string, Outcome> ReadSwitchName(const HmcArguments& arguments
   }
   const auto name = arguments.Value("--vswitch");
   if (!name || name->empty()) {
-    return std::unexpected(UsageError("A required option is missing: --vswitch", kUsage));
+    return std::unexpected(UsageError("A required option is missing: --vswitch", kChhwresUsage));
   }
   return *name;
 }
@@ -102,11 +102,12 @@ std::expected<void, std::string> RemoveSwitch(ManagedSystem& system, const std::
 
 Outcome ChangeSwitches(const CommandContext& context, const HmcArguments& arguments) {
   const auto name = arguments.Value("-m");
-  if (!name) return UsageError("A required option is missing: -m", kUsage);
+  if (!name) return UsageError("A required option is missing: -m", kChhwresUsage);
   const auto operation = arguments.Value("-o");
-  if (!operation) return UsageError("A required option is missing: -o", kUsage);
+  if (!operation) return UsageError("A required option is missing: -o", kChhwresUsage);
   if (*operation != "a" && *operation != "r") {
-    return UsageError(fmt::format("An invalid operation was entered: {}", *operation), kUsage);
+    return UsageError(fmt::format("An invalid operation was entered: {}", *operation),
+                      kChhwresUsage);
   }
   const auto switch_name = ReadSwitchName(arguments);
   if (!switch_name) return switch_name.error();
@@ -122,7 +123,7 @@ Outcome ChangeSwitches(const CommandContext& context, const HmcArguments& argume
 // Every chhwres that names a partition changes its resources (add, remove, move or set), so
 // the console runs it as that partition's one dynamic reconfiguration at a time.
 std::optional<NamedPartition> ChangedByChhwres(const std::vector<std::string>& argv) {
-  const auto arguments = ParseHmcArguments(argv, kSpec);
+  const auto arguments = ParseHmcArguments(argv, kChhwresSpec);
   if (!arguments || arguments->help) return std::nullopt;
   const auto operation = arguments->Value("-o");
   const std::vector<std::string_view> changes = {"a", "r", "m", "s"};
@@ -131,22 +132,22 @@ std::optional<NamedPartition> ChangedByChhwres(const std::vector<std::string>& a
 }
 
 Outcome Chhwres(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kChhwresSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kChhwresUsage), .err = "", .status = 0};
   const auto resource = arguments->Value("-r");
-  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (!resource) return UsageError("A required option is missing: -r", kChhwresUsage);
   if (*resource == "mem" || *resource == "proc") {
-    return ChangePartitionResources(context, *arguments, *resource, kUsage);
+    return ChangePartitionResources(context, *arguments, *resource, kChhwresUsage);
   }
-  if (*resource == "io") return ChangeIoSlots(context, *arguments, kUsage);
+  if (*resource == "io") return ChangeIoSlots(context, *arguments, kChhwresUsage);
   const auto subtype = arguments->Value("--rsubtype");
   if (*resource == "virtualio" && subtype == "vswitch") return ChangeSwitches(context, *arguments);
   if (*resource == "virtualio" && (subtype == "scsi" || subtype == "fc")) {
-    return ChangeVirtualStorageAdapters(context, *arguments, *subtype, kUsage);
+    return ChangeVirtualStorageAdapters(context, *arguments, *subtype, kChhwresUsage);
   }
   if (*resource == "virtualio" && subtype == "eth") {
-    return ChangeVirtualEthernet(context, *arguments, kUsage);
+    return ChangeVirtualEthernet(context, *arguments, kChhwresUsage);
   }
   return NotSimulated(fmt::format("chhwres -r {} --rsubtype {}", *resource, subtype.value_or("")));
 }

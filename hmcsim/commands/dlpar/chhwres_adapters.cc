@@ -42,8 +42,8 @@ std::expected<void, std::string> CheckServerHost(const Partition& partition,
 }
 
 // Reads -a for an add: adapter_type and the partner, as the console's -a takes them.
-std::expected<VirtualStorageAdapter, Outcome> ReadAddRequest(const HmcArguments& arguments,
-                                                             std::string_view subtype, int slot) {
+std::expected<VirtualStorageAdapter, Outcome> ChhwresAdaptersReadAddRequest(
+    const HmcArguments& arguments, std::string_view subtype, int slot) {
   std::vector<ConfigAttribute> attributes;
   if (const auto text = arguments.Value("-a")) {
     auto parsed = ParseConfigData(*text);
@@ -120,8 +120,10 @@ std::expected<void, std::string> ResolvePartner(const ManagedSystem& system,
   return {};
 }
 
-std::expected<void, Outcome> AddAdapter(const ManagedSystem& system, Partition& partition,
-                                        std::string_view subtype, VirtualStorageAdapter adapter) {
+std::expected<void, Outcome> ChhwresAdaptersAddAdapter(const ManagedSystem& system,
+                                                       Partition& partition,
+                                                       std::string_view subtype,
+                                                       VirtualStorageAdapter adapter) {
   if (adapter.slot >= partition.max_virtual_slots) {
     return std::unexpected(DlparFailure(
         true, fmt::format("The virtual slot number {} is not valid: partition {} has {} "
@@ -147,8 +149,8 @@ std::expected<void, Outcome> AddAdapter(const ManagedSystem& system, Partition& 
   return {};
 }
 
-std::expected<void, Outcome> RemoveAdapter(Partition& partition, std::string_view subtype,
-                                           int slot) {
+std::expected<void, Outcome> ChhwresAdaptersRemoveAdapter(Partition& partition,
+                                                          std::string_view subtype, int slot) {
   auto& adapters = subtype == "fc" ? partition.adapters.fc : partition.adapters.scsi;
   const auto found = std::ranges::find(adapters, slot, &VirtualStorageAdapter::slot);
   if (found == adapters.end()) {
@@ -175,7 +177,7 @@ Outcome ChangeVirtualStorageAdapters(const CommandContext& context, const HmcArg
   const bool add = request->operation == "a";
   std::optional<VirtualStorageAdapter> added;
   if (add) {
-    auto read = ReadAddRequest(arguments, subtype, *slot);
+    auto read = ChhwresAdaptersReadAddRequest(arguments, subtype, *slot);
     if (!read) return read.error();
     added = std::move(*read);
   }
@@ -188,8 +190,8 @@ Outcome ChangeVirtualStorageAdapters(const CommandContext& context, const HmcArg
           refused = ConsoleError(partition.error());
         } else if (auto active = CheckDlparActive(**partition); !active) {
           refused = ConsoleError(active.error());
-        } else if (auto done = add ? AddAdapter(system, **partition, subtype, *added)
-                                   : RemoveAdapter(**partition, subtype, *slot);
+        } else if (auto done = add ? ChhwresAdaptersAddAdapter(system, **partition, subtype, *added)
+                                   : ChhwresAdaptersRemoveAdapter(**partition, subtype, *slot);
                    !done) {
           refused = done.error();
         }

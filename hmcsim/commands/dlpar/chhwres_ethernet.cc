@@ -22,7 +22,7 @@ namespace {
 using shell::Outcome;
 using Refusal = std::unexpected<std::string>;
 
-constexpr std::int64_t kMaxVlan = 4094;
+constexpr std::int64_t kChhwresEthernetMaxVlan = 4094;
 
 constexpr std::array<std::string_view, 7> kAddAttributes = {
     "ieee_virtual_eth", "port_vlan_id", "addl_vlan_ids", "is_trunk",
@@ -45,7 +45,7 @@ std::optional<std::vector<int>> VlanList(ConfigValues& values, std::string_view 
   if (!elements) return std::nullopt;
   std::vector<int> vlans;
   for (const std::string& element : *elements) {
-    const auto vlan = ReadInteger(element, 1, kMaxVlan);
+    const auto vlan = ReadInteger(element, 1, kChhwresEthernetMaxVlan);
     if (!vlan) {
       values.Refuse(InvalidValueMessage(name, values.Text(name).value_or("")));
       return std::nullopt;
@@ -60,7 +60,8 @@ bool IsMac(const std::string& text) {
          std::ranges::all_of(text, [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
-std::expected<VirtualEthernet, Outcome> ReadAddRequest(const HmcArguments& arguments, int slot) {
+std::expected<VirtualEthernet, Outcome> ChhwresEthernetReadAddRequest(const HmcArguments& arguments,
+                                                                      int slot) {
   std::vector<ConfigAttribute> attributes;
   if (const auto text = arguments.Value("-a")) {
     auto parsed = ParseConfigData(*text);
@@ -79,8 +80,8 @@ std::expected<VirtualEthernet, Outcome> ReadAddRequest(const HmcArguments& argum
   VirtualEthernet adapter;
   adapter.slot = slot;
   adapter.ieee = values.Flag("ieee_virtual_eth").value_or(false);
-  adapter.port_vlan_id =
-      static_cast<int>(values.Integer("port_vlan_id", 1, kMaxVlan).value_or(adapter.port_vlan_id));
+  adapter.port_vlan_id = static_cast<int>(
+      values.Integer("port_vlan_id", 1, kChhwresEthernetMaxVlan).value_or(adapter.port_vlan_id));
   adapter.addl_vlan_ids = VlanList(values, "addl_vlan_ids").value_or(std::vector<int>{});
   const bool trunk = values.Flag("is_trunk").value_or(false);
   const auto priority = values.Integer("trunk_priority", 1, 15);
@@ -125,8 +126,9 @@ std::expected<void, std::string> ResolveSwitch(const ManagedSystem& system,
                              adapter.vswitch, system.name));
 }
 
-std::expected<void, Outcome> AddAdapter(const ManagedSystem& system, Partition& partition,
-                                        VirtualEthernet adapter) {
+std::expected<void, Outcome> ChhwresEthernetAddAdapter(const ManagedSystem& system,
+                                                       Partition& partition,
+                                                       VirtualEthernet adapter) {
   if (adapter.trunk_priority > 0 && !partition.IsVirtualIoServer()) {
     return std::unexpected(ConsoleError(
         "HSCL0596 The attribute is_trunk is only valid for Virtual I/O Server partitions."));
@@ -162,7 +164,7 @@ std::string NoAdapter(const Partition& partition, int slot) {
                      slot, partition.name);
 }
 
-std::expected<void, Outcome> RemoveAdapter(Partition& partition, int slot) {
+std::expected<void, Outcome> ChhwresEthernetRemoveAdapter(Partition& partition, int slot) {
   auto& adapters = partition.adapters.eth;
   const auto found = std::ranges::find(adapters, slot, &VirtualEthernet::slot);
   if (found == adapters.end())
@@ -201,8 +203,8 @@ std::expected<void, std::string> SetAdapter(const ManagedSystem& system, Partiti
   VirtualEthernet adapter = *found;
   ConfigValues values(attributes);
   adapter.ieee = values.Flag("ieee_virtual_eth").value_or(adapter.ieee);
-  adapter.port_vlan_id =
-      static_cast<int>(values.Integer("port_vlan_id", 1, kMaxVlan).value_or(adapter.port_vlan_id));
+  adapter.port_vlan_id = static_cast<int>(
+      values.Integer("port_vlan_id", 1, kChhwresEthernetMaxVlan).value_or(adapter.port_vlan_id));
   adapter.addl_vlan_ids = VlanList(values, "addl_vlan_ids").value_or(adapter.addl_vlan_ids);
   for (const int vlan : VlanList(values, "addl_vlan_ids+").value_or(std::vector<int>{})) {
     if (std::ranges::find(adapter.addl_vlan_ids, vlan) == adapter.addl_vlan_ids.end()) {
@@ -243,7 +245,7 @@ Outcome ChangeVirtualEthernet(const CommandContext& context, const HmcArguments&
   std::optional<VirtualEthernet> added;
   std::vector<ConfigAttribute> settings;
   if (request->operation == "a") {
-    auto read = ReadAddRequest(arguments, *slot);
+    auto read = ChhwresEthernetReadAddRequest(arguments, *slot);
     if (!read) return read.error();
     added = std::move(*read);
   } else if (request->operation == "s") {
@@ -262,9 +264,11 @@ Outcome ChangeVirtualEthernet(const CommandContext& context, const HmcArguments&
         } else if (auto active = CheckDlparActive(**partition); !active) {
           refused = ConsoleError(active.error());
         } else if (request->operation == "a") {
-          if (auto done = AddAdapter(system, **partition, *added); !done) refused = done.error();
+          if (auto done = ChhwresEthernetAddAdapter(system, **partition, *added); !done)
+            refused = done.error();
         } else if (request->operation == "r") {
-          if (auto done = RemoveAdapter(**partition, *slot); !done) refused = done.error();
+          if (auto done = ChhwresEthernetRemoveAdapter(**partition, *slot); !done)
+            refused = done.error();
         } else if (auto done = SetAdapter(system, **partition, *slot, settings, allow_disruption);
                    !done) {
           refused = ConsoleError(done.error());

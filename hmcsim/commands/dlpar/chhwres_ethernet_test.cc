@@ -23,38 +23,43 @@ class DynamicEthernetTest : public DlparConsoleTest {
 };
 
 TEST_F(DynamicEthernetTest, AddsChangesAndRemovesAdaptersButNoProfile) {
-  struct Step {
+  struct ChhwresEthernetStep {
     const char* line;
     const char* adapters;  // app's afterwards
   };
   const std::string profiles = Out("lssyscfg -r prof -m sys1");
-  for (const Step& step : {
-           Step{"chhwres -r virtualio -m sys1 -o a -p app --rsubtype eth -s 5 "
-                "-a 'ieee_virtual_eth=1,port_vlan_id=20,\"addl_vlan_ids=30,40\",vswitch=VSW2'",
-                "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"30,40\",0,8A5E12002005\n"},
+  for (const ChhwresEthernetStep& step : {
+           ChhwresEthernetStep{
+               "chhwres -r virtualio -m sys1 -o a -p app --rsubtype eth -s 5 "
+               "-a 'ieee_virtual_eth=1,port_vlan_id=20,\"addl_vlan_ids=30,40\",vswitch=VSW2'",
+               "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"30,40\",0,8A5E12002005\n"},
            // The form our client writes; the default switch unless one is named.
-           Step{"chhwres -r virtualio -m sys1 -o a -p app --rsubtype eth -s 6 "
-                "-a \"ieee_virtual_eth=0,port_vlan_id=1\"",
-                "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"30,40\",0,8A5E12002005\n"
-                "6,0,1,ETHERNET0,,0,8A5E12002006\n"},
-           Step{"chhwres -r virtualio -m sys1 -o r -p app --rsubtype eth -s 6",
-                "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"30,40\",0,8A5E12002005\n"},
+           ChhwresEthernetStep{
+               "chhwres -r virtualio -m sys1 -o a -p app --rsubtype eth -s 6 "
+               "-a \"ieee_virtual_eth=0,port_vlan_id=1\"",
+               "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"30,40\",0,8A5E12002005\n"
+               "6,0,1,ETHERNET0,,0,8A5E12002006\n"},
+           ChhwresEthernetStep{
+               "chhwres -r virtualio -m sys1 -o r -p app --rsubtype eth -s 6",
+               "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"30,40\",0,8A5E12002005\n"},
            // A running adapter's VLANs change freely: added to, taken from, set whole.
-           Step{"chhwres -r virtualio -m sys1 -o s -p app --rsubtype eth -s 5 "
-                "-a addl_vlan_ids+=50",
-                "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"30,40,50\",0,8A5E12002005\n"},
-           Step{"chhwres -r virtualio -m sys1 -o s --id 2 --rsubtype eth -s 5 "
-                "-a addl_vlan_ids-=30",
-                "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"40,50\",0,8A5E12002005\n"},
-           Step{"chhwres -r virtualio -m sys1 -o s -p app --rsubtype eth -s 2 "
-                "-a 'ieee_virtual_eth=1,\"addl_vlan_ids=60,70\"'",
-                "2,1,10,ETHERNET0,\"60,70\",0,8A5E12002002\n"
-                "5,1,20,VSW2,\"40,50\",0,8A5E12002005\n"},
+           ChhwresEthernetStep{
+               "chhwres -r virtualio -m sys1 -o s -p app --rsubtype eth -s 5 "
+               "-a addl_vlan_ids+=50",
+               "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"30,40,50\",0,8A5E12002005\n"},
+           ChhwresEthernetStep{
+               "chhwres -r virtualio -m sys1 -o s --id 2 --rsubtype eth -s 5 "
+               "-a addl_vlan_ids-=30",
+               "2,0,10,ETHERNET0,,0,8A5E12002002\n5,1,20,VSW2,\"40,50\",0,8A5E12002005\n"},
+           ChhwresEthernetStep{"chhwres -r virtualio -m sys1 -o s -p app --rsubtype eth -s 2 "
+                               "-a 'ieee_virtual_eth=1,\"addl_vlan_ids=60,70\"'",
+                               "2,1,10,ETHERNET0,\"60,70\",0,8A5E12002002\n"
+                               "5,1,20,VSW2,\"40,50\",0,8A5E12002005\n"},
            // Its port VLAN and switch only when the network may be disrupted.
-           Step{"chhwres -r virtualio -m sys1 -o s -p app --rsubtype eth -s 5 "
-                "-a port_vlan_id=21,vswitch=ETHERNET0 --allownetdisrupt",
-                "2,1,10,ETHERNET0,\"60,70\",0,8A5E12002002\n"
-                "5,1,21,ETHERNET0,\"40,50\",0,8A5E12002005\n"},
+           ChhwresEthernetStep{"chhwres -r virtualio -m sys1 -o s -p app --rsubtype eth -s 5 "
+                               "-a port_vlan_id=21,vswitch=ETHERNET0 --allownetdisrupt",
+                               "2,1,10,ETHERNET0,\"60,70\",0,8A5E12002002\n"
+                               "5,1,21,ETHERNET0,\"40,50\",0,8A5E12002005\n"},
        }) {
     const shell::Outcome outcome = Run(step.line);
     EXPECT_EQ(outcome.status, 0) << step.line << "\n" << outcome.out << outcome.err;

@@ -25,19 +25,20 @@ class DynamicSlotsTest : public DlparConsoleTest {
 };
 
 TEST_F(DynamicSlotsTest, GivesTakesAndMovesSlotsButNoProfile) {
-  struct Step {
+  struct ChhwresIoStep {
     const char* line;
     const char* owners;  // of 21010010, 21010011, 21010012 afterwards
   };
   const std::string profiles = Out("lssyscfg -r prof -m sys1");
   ASSERT_EQ(Owners(), "2,none,1");
-  for (const Step& step : {
-           Step{"chhwres -r io -m sys1 -o a -p app -l 21010011", "2,2,1"},
-           Step{"chhwres -r io -m sys1 -o r --id 2 -l 21010010", "none,2,1"},
-           Step{"chhwres -r io -m sys1 -o m -p app -t vios1 -l 21010011", "none,1,1"},
+  for (const ChhwresIoStep& step : {
+           ChhwresIoStep{"chhwres -r io -m sys1 -o a -p app -l 21010011", "2,2,1"},
+           ChhwresIoStep{"chhwres -r io -m sys1 -o r --id 2 -l 21010010", "none,2,1"},
+           ChhwresIoStep{"chhwres -r io -m sys1 -o m -p app -t vios1 -l 21010011", "none,1,1"},
            // The slot as -s names it, the form our client writes.
-           Step{"chhwres -r io -m sys1 -o a -p db -s 21010010", "3,1,1"},
-           Step{"chhwres -r io -m sys1 --rsubtype slot -o m -p db --tid 4 -l 21010010", "4,1,1"},
+           ChhwresIoStep{"chhwres -r io -m sys1 -o a -p db -s 21010010", "3,1,1"},
+           ChhwresIoStep{"chhwres -r io -m sys1 --rsubtype slot -o m -p db --tid 4 -l 21010010",
+                         "4,1,1"},
        }) {
     const shell::Outcome outcome = Run(step.line);
     EXPECT_EQ(Owners(), step.owners) << step.line << "\n" << outcome.out << outcome.err;

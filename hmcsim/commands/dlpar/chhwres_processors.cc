@@ -14,7 +14,7 @@ namespace {
 
 using Refusal = std::unexpected<std::string>;
 
-constexpr double kEpsilon = 1e-9;
+constexpr double kChhwresProcessorsEpsilon = 1e-9;
 
 std::string ProcessorKind(const ProcessorSettings& procs) {
   return procs.Dedicated() ? "dedicated processors" : "virtual processors";
@@ -51,26 +51,27 @@ std::expected<void, std::string> CheckHeld(const ManagedSystem& system, const Pa
   }
   if (limits.Dedicated()) return {};
   const double units = result.desired_proc_units;
-  if (units > limits.max_proc_units + kEpsilon) {
+  if (units > limits.max_proc_units + kChhwresProcessorsEpsilon) {
     return Refusal(fmt::format(
         "HSCL2935 Partition {} would have {} processing units, more than its current maximum of "
         "{}.",
         partition.name, FormatUnits(units), FormatUnits(limits.max_proc_units)));
   }
-  if (units + kEpsilon < limits.min_proc_units) {
+  if (units + kChhwresProcessorsEpsilon < limits.min_proc_units) {
     return Refusal(fmt::format(
         "HSCL2936 Partition {} would have {} processing units, less than its current minimum of "
         "{}.",
         partition.name, FormatUnits(units), FormatUnits(limits.min_proc_units)));
   }
-  if (units + kEpsilon < result.desired_procs * system.processors.min_units_per_virtual_proc) {
+  if (units + kChhwresProcessorsEpsilon <
+      result.desired_procs * system.processors.min_units_per_virtual_proc) {
     return Refusal(fmt::format(
         "HSCL1566 The operation failed because the ratio of assigned processing units to "
         "assigned virtual processors for partition {} would have been less than the minimum "
         "ratio supported by the operating system on the partition.",
         partition.id));
   }
-  if (units > result.desired_procs + kEpsilon) {
+  if (units > result.desired_procs + kChhwresProcessorsEpsilon) {
     return Refusal(fmt::format(
         "HSCL1567 The operation failed because partition {} would have {} processing units for "
         "{} virtual processors, and a virtual processor cannot use more than one processor.",
@@ -80,7 +81,8 @@ std::expected<void, std::string> CheckHeld(const ManagedSystem& system, const Pa
 }
 
 // The partition's processors with `amount` added (sign 1) or taken away (sign -1).
-ProcessorSettings Changed(const ProcessorSettings& procs, const ProcessorAmount& amount, int sign) {
+ProcessorSettings ChhwresProcessorsChanged(const ProcessorSettings& procs,
+                                           const ProcessorAmount& amount, int sign) {
   ProcessorSettings result = procs;
   result.desired_procs += sign * amount.procs.value_or(0);
   result.desired_proc_units =
@@ -100,7 +102,7 @@ std::expected<void, std::string> CheckPool(const ManagedSystem& system, const Pa
   const double free_units = system.processors.available_units;
   if (partition.processors.Dedicated()) {
     const int wanted = amount.procs.value_or(0);
-    const int free_procs = static_cast<int>(std::floor(free_units + kEpsilon));
+    const int free_procs = static_cast<int>(std::floor(free_units + kChhwresProcessorsEpsilon));
     if (wanted <= free_procs) return {};
     return Refusal(
         fmt::format("HSCL2931 Managed system {} does not have enough processors available: {} were "
@@ -108,7 +110,7 @@ std::expected<void, std::string> CheckPool(const ManagedSystem& system, const Pa
                     system.name, wanted, free_procs));
   }
   const double wanted = amount.units.value_or(0.0);
-  if (wanted <= free_units + kEpsilon) return {};
+  if (wanted <= free_units + kChhwresProcessorsEpsilon) return {};
   return Refusal(fmt::format(
       "HSCL2931 Managed system {} does not have enough processing units available: {} were "
       "requested and {} are available.",
@@ -121,7 +123,7 @@ std::expected<void, std::string> AddProcessors(ManagedSystem& system, Partition&
                                                const ProcessorAmount& amount) {
   if (auto allowed = CheckUnitsAllowed(partition, amount); !allowed) return allowed;
   if (auto pool = CheckPool(system, partition, amount); !pool) return pool;
-  const ProcessorSettings result = Changed(partition.processors, amount, 1);
+  const ProcessorSettings result = ChhwresProcessorsChanged(partition.processors, amount, 1);
   if (auto held = CheckHeld(system, partition, result); !held) return held;
   Hold(system, partition, result);
   return {};
@@ -130,7 +132,7 @@ std::expected<void, std::string> AddProcessors(ManagedSystem& system, Partition&
 std::expected<void, std::string> RemoveProcessors(ManagedSystem& system, Partition& partition,
                                                   const ProcessorAmount& amount) {
   if (auto allowed = CheckUnitsAllowed(partition, amount); !allowed) return allowed;
-  const ProcessorSettings result = Changed(partition.processors, amount, -1);
+  const ProcessorSettings result = ChhwresProcessorsChanged(partition.processors, amount, -1);
   if (auto held = CheckHeld(system, partition, result); !held) return held;
   Hold(system, partition, result);
   return {};

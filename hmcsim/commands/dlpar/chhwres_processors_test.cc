@@ -25,27 +25,30 @@ class DynamicProcessorsTest : public DlparConsoleTest {
 };
 
 TEST_F(DynamicProcessorsTest, ChangesWhatPartitionsHoldAndThePoolButNoProfile) {
-  struct Step {
+  struct ChhwresProcessorsStep {
     const char* line;
     const char* held;  // Holdings() afterwards
     const char* pool;
   };
   const std::string profiles = Out("lssyscfg -r prof -m sys1");
   ASSERT_EQ(Holdings(), "2,1.0 2 1 1.0");
-  for (const Step& step : {
+  for (const ChhwresProcessorsStep& step : {
            // Virtual processors alone take nothing from the pool.
-           Step{"chhwres -r proc -m sys1 -o a -p app --procs 1", "3,1.0 2 1 1.0", "16384 4.0"},
-           Step{"chhwres -r proc -m sys1 -o a -p app --procunits 0.5 --procs 1", "4,1.5 2 1 1.0",
-                "16384 3.5"},
-           Step{"chhwres -r proc -m sys1 -o r -p app --procs 2 --procunits 0.3", "2,1.2 2 1 1.0",
-                "16384 3.8"},
+           ChhwresProcessorsStep{"chhwres -r proc -m sys1 -o a -p app --procs 1", "3,1.0 2 1 1.0",
+                                 "16384 4.0"},
+           ChhwresProcessorsStep{"chhwres -r proc -m sys1 -o a -p app --procunits 0.5 --procs 1",
+                                 "4,1.5 2 1 1.0", "16384 3.5"},
+           ChhwresProcessorsStep{"chhwres -r proc -m sys1 -o r -p app --procs 2 --procunits 0.3",
+                                 "2,1.2 2 1 1.0", "16384 3.8"},
            // Dedicated processors come whole; -q counts them as older consoles took it.
-           Step{"chhwres -r proc -m sys1 -o a -p db -q 1", "2,1.2 3 1 1.0", "16384 2.8"},
-           Step{"chhwres -r proc -m sys1 -o m -p db -t batch --procs 1", "2,1.2 2 2 1.0",
-                "16384 2.8"},
-           Step{"chhwres -r proc -m sys1 -o r --id 3 --procs 1", "2,1.2 1 2 1.0", "16384 3.8"},
-           Step{"chhwres -r proc -m sys1 -o m -p app --tid 1 --procunits 0.2", "2,1.0 1 2 1.2",
-                "16384 3.8"},
+           ChhwresProcessorsStep{"chhwres -r proc -m sys1 -o a -p db -q 1", "2,1.2 3 1 1.0",
+                                 "16384 2.8"},
+           ChhwresProcessorsStep{"chhwres -r proc -m sys1 -o m -p db -t batch --procs 1",
+                                 "2,1.2 2 2 1.0", "16384 2.8"},
+           ChhwresProcessorsStep{"chhwres -r proc -m sys1 -o r --id 3 --procs 1", "2,1.2 1 2 1.0",
+                                 "16384 3.8"},
+           ChhwresProcessorsStep{"chhwres -r proc -m sys1 -o m -p app --tid 1 --procunits 0.2",
+                                 "2,1.0 1 2 1.2", "16384 3.8"},
        }) {
     EXPECT_EQ(Out(step.line), "") << step.line;
     EXPECT_EQ(Holdings(), step.held) << step.line;

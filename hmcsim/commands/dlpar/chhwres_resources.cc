@@ -19,8 +19,8 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::int64_t kMaxMemoryMb = std::int64_t{64} * 1024 * 1024;
-constexpr std::int64_t kMaxProcs = 1024;
+constexpr std::int64_t kChhwresResourcesMaxMemoryMb = std::int64_t{64} * 1024 * 1024;
+constexpr std::int64_t kChhwresResourcesMaxProcs = 1024;
 constexpr double kMaxUnits = 1024;
 
 // What a line asks for: MB of memory, processors, or processor settings to set.
@@ -34,7 +34,7 @@ std::expected<Change, Outcome> ReadMemoryAmount(const HmcArguments& arguments,
   }
   const auto quantity = arguments.Value("-q");
   if (!quantity) return std::unexpected(UsageError("A required option is missing: -q", usage));
-  const auto mb = ReadInteger(*quantity, 1, kMaxMemoryMb);
+  const auto mb = ReadInteger(*quantity, 1, kChhwresResourcesMaxMemoryMb);
   if (!mb) {
     return std::unexpected(
         UsageError(fmt::format("An invalid quantity was entered: {}", *quantity), usage));
@@ -54,7 +54,7 @@ std::expected<Change, Outcome> ReadProcessorAmount(const HmcArguments& arguments
   }
   ProcessorAmount amount;
   if (const auto text = procs_text ? procs_text : quantity) {
-    const auto procs = ReadInteger(*text, 1, kMaxProcs);
+    const auto procs = ReadInteger(*text, 1, kChhwresResourcesMaxProcs);
     if (!procs) {
       return std::unexpected(
           UsageError(fmt::format("An invalid number of processors was entered: {}", *text), usage));

@@ -15,7 +15,7 @@ using testing::kStatesStay;
 using testing::LifecycleConsole;
 
 TEST(DynamicResourcesTest, ChangesWhatThePartitionHoldsNowAndThePoolNotItsProfile) {
-  struct Step {
+  struct ChhwresResourcesStep {
     const char* line;
     const char* held;  // db's memory and units afterwards
     const char* pool;
@@ -23,13 +23,16 @@ TEST(DynamicResourcesTest, ChangesWhatThePartitionHoldsNowAndThePoolNotItsProfil
   const LifecycleConsole console(kStatesPass);
   const std::string profile = console.Out(
       "lssyscfg -r prof -m sys1 --filter lpar_names=db -F desired_mem,desired_proc_units");
-  for (const Step& step : {
-           Step{"chhwres -r mem -m sys1 -o a -p db -q 1024", "5120 1.0", "7168 2.0"},
-           Step{"chhwres -r mem -m sys1 -o r --id 2 -q 2048", "3072 1.0", "9216 2.0"},
+  for (const ChhwresResourcesStep& step : {
+           ChhwresResourcesStep{"chhwres -r mem -m sys1 -o a -p db -q 1024", "5120 1.0",
+                                "7168 2.0"},
+           ChhwresResourcesStep{"chhwres -r mem -m sys1 -o r --id 2 -q 2048", "3072 1.0",
+                                "9216 2.0"},
            // Units beyond one per virtual processor need another virtual processor.
-           Step{"chhwres -r proc -m sys1 -o a -p db --procunits 0.5 --procs 1", "3072 1.5",
-                "9216 1.5"},
-           Step{"chhwres -r proc -m sys1 -o r -p db --procunits 0.25", "3072 1.25", "9216 1.75"},
+           ChhwresResourcesStep{"chhwres -r proc -m sys1 -o a -p db --procunits 0.5 --procs 1",
+                                "3072 1.5", "9216 1.5"},
+           ChhwresResourcesStep{"chhwres -r proc -m sys1 -o r -p db --procunits 0.25", "3072 1.25",
+                                "9216 1.75"},
        }) {
     EXPECT_EQ(console.Out(step.line), "") << step.line;
     EXPECT_EQ(console.Held("db"), step.held) << step.line;

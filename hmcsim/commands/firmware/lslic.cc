@@ -18,12 +18,12 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kLslicUsage =
     "Usage: lslic -m managed-system [-t {sys | sp | power | sas | ioc | fc | eth}]\n"
     "             [-F [attribute-names] [--header]] [--help]\n";
 
-const HmcOptionSpec kSpec = {
-    .usage = kUsage, .valued = {"-m", "-t"}, .flags = {}, .field_list = true};
+const HmcOptionSpec kLslicSpec = {
+    .usage = kLslicUsage, .valued = {"-m", "-t"}, .flags = {}, .field_list = true};
 
 constexpr std::array<std::string_view, 7> kTypes = {"sys", "sp", "power", "sas",
                                                     "ioc", "fc", "eth"};
@@ -50,14 +50,14 @@ std::vector<std::string> ValidNames(std::string_view type) {
 }  // namespace
 
 Outcome Lslic(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kLslicSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kLslicUsage), .err = "", .status = 0};
   const auto name = arguments->Value("-m");
-  if (!name) return UsageError("A required option is missing: -m", kUsage);
+  if (!name) return UsageError("A required option is missing: -m", kLslicUsage);
   const std::string type = arguments->Value("-t").value_or("");
   if (arguments->Value("-t") && std::ranges::find(kTypes, type) == kTypes.end()) {
-    return UsageError(fmt::format("An invalid LIC type was entered: {}", type), kUsage);
+    return UsageError(fmt::format("An invalid LIC type was entered: {}", type), kLslicUsage);
   }
   const auto system = context.world.FindManagedSystem(*name);
   if (!system) return UnknownSystem(*name);

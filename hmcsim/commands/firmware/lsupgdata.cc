@@ -13,22 +13,22 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kLsupgdataUsage =
     "Usage: lsupgdata -m managed-system [-F [attribute-names] [--header]] [--help]\n"
     "       lsupgdata -r {disk | usb}\n";
 
-const HmcOptionSpec kSpec = {
-    .usage = kUsage, .valued = {"-m", "-r"}, .flags = {}, .field_list = true};
+const HmcOptionSpec kLsupgdataSpec = {
+    .usage = kLsupgdataUsage, .valued = {"-m", "-r"}, .flags = {}, .field_list = true};
 
 }  // namespace
 
 Outcome Lsupgdata(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kLsupgdataSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kLsupgdataUsage), .err = "", .status = 0};
   if (arguments->Value("-r")) return NotSimulated("lsupgdata -r");
   const auto name = arguments->Value("-m");
-  if (!name) return UsageError("A required option is missing: -m", kUsage);
+  if (!name) return UsageError("A required option is missing: -m", kLsupgdataUsage);
   const auto system = context.world.FindManagedSystem(*name);
   if (!system) return UnknownSystem(*name);
   ManagedSystem sample;

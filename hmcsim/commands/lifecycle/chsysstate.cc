@@ -16,7 +16,7 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kChsysstateUsage =
     "Usage: chsysstate -m managed-system -r sys\n"
     "                  -o {on | onstandby | off | rebuild} [--immed] [--restart]\n"
     "       chsysstate -m managed-system -r lpar -o on\n"
@@ -27,10 +27,10 @@ constexpr std::string_view kUsage =
     "       chsysstate -m managed-system -r lpar -o dumprestart\n"
     "                  {-n partition-name | --id partition-ID} [--help]\n";
 
-const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-m", "-r", "-o", "-n", "--id", "-f", "-k", "-b"},
-                             .flags = {"--immed", "--restart", "--force"},
-                             .field_list = false};
+const HmcOptionSpec kChsysstateSpec = {.usage = kChsysstateUsage,
+                                       .valued = {"-m", "-r", "-o", "-n", "--id", "-f", "-k", "-b"},
+                                       .flags = {"--immed", "--restart", "--force"},
+                                       .field_list = false};
 
 // The system state a power operation leads to, or why the system refuses it.
 std::expected<void, std::string> ApplySystemOperation(ManagedSystem& system,
@@ -58,21 +58,24 @@ std::expected<void, std::string> ApplySystemOperation(ManagedSystem& system,
 
 Outcome ChangeSystemState(const CommandContext& context, const HmcArguments& arguments) {
   const auto name = arguments.Value("-m");
-  if (!name) return UsageError("A required option is missing: -m", kUsage);
+  if (!name) return UsageError("A required option is missing: -m", kChsysstateUsage);
   const auto operation = arguments.Value("-o");
-  if (!operation) return UsageError("A required option is missing: -o", kUsage);
+  if (!operation) return UsageError("A required option is missing: -o", kChsysstateUsage);
   const std::vector<std::string_view> operations = {"on", "onstandby", "off", "rebuild"};
   if (std::ranges::find(operations, *operation) == operations.end()) {
-    return UsageError(fmt::format("An invalid operation was entered: {}", *operation), kUsage);
+    return UsageError(fmt::format("An invalid operation was entered: {}", *operation),
+                      kChsysstateUsage);
   }
   const bool immediate = arguments.Has("--immed");
   const bool restart = arguments.Has("--restart");
   if ((immediate || restart) && *operation != "off") {
-    return UsageError("The --immed and --restart options are only valid with -o off.", kUsage);
+    return UsageError("The --immed and --restart options are only valid with -o off.",
+                      kChsysstateUsage);
   }
   // The console restarts a system only as an immediate power off.
   if (restart && !immediate) {
-    return UsageError("The --restart option is only valid with the --immed option.", kUsage);
+    return UsageError("The --restart option is only valid with the --immed option.",
+                      kChsysstateUsage);
   }
 
   auto changed = context.world.ChangeManagedSystem(*name, [&](ManagedSystem& system) {
@@ -84,15 +87,16 @@ Outcome ChangeSystemState(const CommandContext& context, const HmcArguments& arg
 }
 
 Outcome Chsysstate(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kChsysstateSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kChsysstateUsage), .err = "", .status = 0};
   const auto resource = arguments->Value("-r");
-  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (!resource) return UsageError("A required option is missing: -r", kChsysstateUsage);
   if (*resource == "sys") return ChangeSystemState(context, *arguments);
-  if (*resource == "lpar") return ChangePartitionState(context, *arguments, kUsage);
+  if (*resource == "lpar") return ChangePartitionState(context, *arguments, kChsysstateUsage);
   if (*resource == "sysprof") return NotSimulated("chsysstate -r sysprof");
-  return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
+  return UsageError(fmt::format("An invalid resource type was entered: {}", *resource),
+                    kChsysstateUsage);
 }
 
 }  // namespace

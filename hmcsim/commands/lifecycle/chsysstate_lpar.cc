@@ -15,8 +15,8 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::array<std::string_view, 4> kOperations = {"on", "shutdown", "osshutdown",
-                                                         "dumprestart"};
+constexpr std::array<std::string_view, 4> kChsysstateLparOperations = {"on", "shutdown",
+                                                                       "osshutdown", "dumprestart"};
 // Partition operations of the real console that this one does not have.
 constexpr std::array<std::string_view, 5> kOtherOperations = {"retrydump", "dston", "remotedstoff",
                                                               "remotedston", "chkey"};
@@ -68,7 +68,7 @@ Outcome ChangePartitionState(const CommandContext& context, const HmcArguments& 
   if (OneOf(kOtherOperations, *operation)) {
     return NotSimulated(fmt::format("chsysstate -r lpar -o {}", *operation));
   }
-  if (!OneOf(kOperations, *operation)) {
+  if (!OneOf(kChsysstateLparOperations, *operation)) {
     return UsageError(fmt::format("An invalid operation was entered: {}", *operation), usage);
   }
   const auto target = ReadPartitionTarget(arguments, "-n", usage);

@@ -23,7 +23,7 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kLparNetbootUsage =
     "Usage: lpar_netboot [-v] [-x] [-f] [-i] [-E environment [-E ...]] [-g args]\n"
     "                    [{-A -D | [-D] -l physical-location-code | [-D] -m MAC-address}]\n"
     "                    -t ent [-T {on | off}] -s speed -d duplex -S server -G gateway\n"
@@ -32,13 +32,14 @@ constexpr std::string_view kUsage =
     "       lpar_netboot -M -n [-v] [-x] [-f] [-i] [-A] -t ent\n"
     "                    partition-name partition-profile managed-system\n";
 
-const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-t", "-m", "-l", "-s", "-d", "-S", "-G", "-C", "-K", "-V",
-                                        "-Y", "-E", "-g", "-B", "-y", "-z", "-T"},
-                             .flags = {"-f", "-i", "-v", "-x", "-A", "-D", "-M", "-n", "-a"},
-                             .field_list = false};
+const HmcOptionSpec kLparNetbootSpec = {
+    .usage = kLparNetbootUsage,
+    .valued = {"-t", "-m", "-l", "-s", "-d", "-S", "-G", "-C", "-K", "-V", "-Y", "-E", "-g", "-B",
+               "-y", "-z", "-T"},
+    .flags = {"-f", "-i", "-v", "-x", "-A", "-D", "-M", "-n", "-a"},
+    .field_list = false};
 
-// The command line: options read against kSpec, then the partition, profile and system.
+// The command line: options read against kLparNetbootSpec, then the partition, profile and system.
 struct NetbootLine {
   HmcArguments options;
   std::vector<std::string> operands;
@@ -51,7 +52,7 @@ std::expected<NetbootLine, Outcome> ReadLine(const std::vector<std::string>& arg
   std::vector<std::string> operands;
   for (std::size_t i = 1; i < argv.size(); ++i) {
     const std::string& word = argv[i];
-    if (std::ranges::find(kSpec.valued, word) != kSpec.valued.end()) {
+    if (std::ranges::find(kLparNetbootSpec.valued, word) != kLparNetbootSpec.valued.end()) {
       options.push_back(word);
       if (i + 1 < argv.size()) options.push_back(argv[++i]);
     } else if (word.starts_with("-")) {
@@ -60,7 +61,7 @@ std::expected<NetbootLine, Outcome> ReadLine(const std::vector<std::string>& arg
       operands.push_back(word);
     }
   }
-  auto parsed = ParseHmcArguments(options, kSpec);
+  auto parsed = ParseHmcArguments(options, kLparNetbootSpec);
   if (!parsed) return std::unexpected(parsed.error());
   return NetbootLine{.options = std::move(*parsed), .operands = std::move(operands)};
 }
@@ -85,19 +86,22 @@ std::expected<NetbootRequest, Outcome> ReadRequest(const NetbootLine& line) {
   for (const std::string_view required : {"-t", "-s", "-d", "-S", "-G", "-C"}) {
     if (!options.Value(required)) {
       return std::unexpected(
-          UsageError(fmt::format("A required option is missing: {}", required), kUsage));
+          UsageError(fmt::format("A required option is missing: {}", required), kLparNetbootUsage));
     }
   }
   if (options.Value("-t") != "ent") {
-    return std::unexpected(UsageError(
-        fmt::format("An invalid adapter type was entered: {}", *options.Value("-t")), kUsage));
+    return std::unexpected(
+        UsageError(fmt::format("An invalid adapter type was entered: {}", *options.Value("-t")),
+                   kLparNetbootUsage));
   }
   if (options.Value("-m") && options.Value("-l")) {
-    return std::unexpected(UsageError("The -m and -l options cannot both be specified.", kUsage));
+    return std::unexpected(
+        UsageError("The -m and -l options cannot both be specified.", kLparNetbootUsage));
   }
   if (line.operands.size() != 3) {
-    return std::unexpected(UsageError(
-        "The partition name, the profile name and the managed system name are required.", kUsage));
+    return std::unexpected(
+        UsageError("The partition name, the profile name and the managed system name are required.",
+                   kLparNetbootUsage));
   }
   return NetbootRequest{.partition = line.operands[0],
                         .profile = line.operands[1],
@@ -185,7 +189,7 @@ std::string Progress(const Partition& partition, bool powered_off, const Virtual
 Outcome LparNetboot(const CommandContext& context) {
   const auto line = ReadLine(context.invocation.argv);
   if (!line) return line.error();
-  if (line->options.help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (line->options.help) return {.out = std::string(kLparNetbootUsage), .err = "", .status = 0};
   const auto request = ReadRequest(*line);
   if (!request) return request.error();
 

@@ -17,14 +17,16 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kRmsyscfgUsage =
     "Usage: rmsyscfg -r lpar -m managed-system {-n partition-name | --id partition-ID}\n"
     "                [--help]\n"
     "       rmsyscfg -r {prof | sysprof} -m managed-system -n profile-name\n"
     "                [{-p partition-name | --id partition-ID}] [--help]\n";
 
-const HmcOptionSpec kSpec = {
-    .usage = kUsage, .valued = {"-r", "-m", "-n", "--id", "-p"}, .flags = {}, .field_list = false};
+const HmcOptionSpec kRmsyscfgSpec = {.usage = kRmsyscfgUsage,
+                                     .valued = {"-r", "-m", "-n", "--id", "-p"},
+                                     .flags = {},
+                                     .field_list = false};
 
 std::expected<void, std::string> RemovePartition(ManagedSystem& system,
                                                  const Partition& partition) {
@@ -51,11 +53,11 @@ std::expected<void, std::string> RemovePartition(ManagedSystem& system,
 
 Outcome RemoveNamedPartition(const CommandContext& context, const HmcArguments& arguments) {
   const auto system_name = arguments.Value("-m");
-  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
+  if (!system_name) return UsageError("A required option is missing: -m", kRmsyscfgUsage);
   if (arguments.Value("-p")) {
-    return UsageError("The -p option is only valid with -r prof or -r sysprof.", kUsage);
+    return UsageError("The -p option is only valid with -r prof or -r sysprof.", kRmsyscfgUsage);
   }
-  const auto target = ReadPartitionTarget(arguments, "-n", kUsage);
+  const auto target = ReadPartitionTarget(arguments, "-n", kRmsyscfgUsage);
   if (!target) return target.error();
   const auto changed = context.world.ChangeManagedSystem(
       *system_name, [&](ManagedSystem& system) -> std::expected<void, std::string> {
@@ -90,10 +92,10 @@ std::expected<void, std::string> RemoveProfile(ManagedSystem& system, Partition&
 
 Outcome RemoveNamedProfile(const CommandContext& context, const HmcArguments& arguments) {
   const auto system_name = arguments.Value("-m");
-  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
+  if (!system_name) return UsageError("A required option is missing: -m", kRmsyscfgUsage);
   const auto profile_name = arguments.Value("-n");
-  if (!profile_name) return UsageError("A required option is missing: -n", kUsage);
-  const auto target = ReadPartitionTarget(arguments, "-p", kUsage);
+  if (!profile_name) return UsageError("A required option is missing: -n", kRmsyscfgUsage);
+  const auto target = ReadPartitionTarget(arguments, "-p", kRmsyscfgUsage);
   if (!target) return target.error();
   const auto changed = context.world.ChangeManagedSystem(
       *system_name, [&](ManagedSystem& system) -> std::expected<void, std::string> {
@@ -107,15 +109,16 @@ Outcome RemoveNamedProfile(const CommandContext& context, const HmcArguments& ar
 }
 
 Outcome Rmsyscfg(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kRmsyscfgSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kRmsyscfgUsage), .err = "", .status = 0};
   const auto resource = arguments->Value("-r");
-  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (!resource) return UsageError("A required option is missing: -r", kRmsyscfgUsage);
   if (*resource == "lpar") return RemoveNamedPartition(context, *arguments);
   if (*resource == "prof") return RemoveNamedProfile(context, *arguments);
   if (*resource == "sysprof") return NotSimulated("rmsyscfg -r sysprof");
-  return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
+  return UsageError(fmt::format("An invalid resource type was entered: {}", *resource),
+                    kRmsyscfgUsage);
 }
 
 }  // namespace

@@ -12,19 +12,19 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kRmvtermUsage =
     "Usage: rmvterm -m managed-system {-p partition-name | --id partition-ID} [--help]\n";
 
-const HmcOptionSpec kSpec = {
-    .usage = kUsage, .valued = {"-m", "-p", "--id"}, .flags = {}, .field_list = false};
+const HmcOptionSpec kRmvtermSpec = {
+    .usage = kRmvtermUsage, .valued = {"-m", "-p", "--id"}, .flags = {}, .field_list = false};
 
 Outcome Rmvterm(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kRmvtermSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kRmvtermUsage), .err = "", .status = 0};
   const auto system_name = arguments->Value("-m");
-  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
-  const auto target = ReadPartitionTarget(*arguments, "-p", kUsage);
+  if (!system_name) return UsageError("A required option is missing: -m", kRmvtermUsage);
+  const auto target = ReadPartitionTarget(*arguments, "-p", kRmvtermUsage);
   if (!target) return target.error();
   auto system = context.world.FindManagedSystem(*system_name);
   if (!system) return UnknownSystem(*system_name);

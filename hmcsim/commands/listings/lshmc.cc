@@ -19,12 +19,12 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kLshmcUsage =
     "Usage: lshmc {-b | -D | -e | -h | -i | -k | -l | -L | -n | -r | -S | -v | -V |\n"
     "             --bmc | --firewall | --netroute | --ntpserver | --syslog}\n"
     "             [-F [attribute-names] [--header]] [--help]\n";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kLshmcHelp =
     "\nLists Hardware Management Console (HMC) configuration information.\n\n"
     "    -k                      - list the public SSH host keys\n"
     "    -l                      - list the current locale\n"
@@ -43,8 +43,8 @@ constexpr std::string_view kInfoOptions[] = {
     "-b", "-D", "-e", "-h", "-i", "-k", "-l", "-L", "-n", "-r", "-S", "-v", "-V",
     "--bmc", "--firewall", "--netroute", "--ntpserver", "--syslog"};
 
-Outcome UsageError(std::string_view reason) {
-  return {.out = "", .err = fmt::format("{}\n{}", reason, kUsage), .status = 1};
+Outcome LshmcUsageError(std::string_view reason) {
+  return {.out = "", .err = fmt::format("{}\n{}", reason, kLshmcUsage), .status = 1};
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -141,7 +141,7 @@ std::expected<LshmcRequest, Outcome> ReadArguments(const std::vector<std::string
     const bool is_info = std::ranges::find(kInfoOptions, arg) != std::end(kInfoOptions);
     if (is_info) {
       if (!request.info_option.empty()) {
-        return std::unexpected(UsageError(fmt::format(
+        return std::unexpected(LshmcUsageError(fmt::format(
             "Only one of the following options can be specified at a time: -b, -D, -e, -h, -i, "
             "-k, -l, -L, -n, -r, -S, -v, -V, --bmc, --firewall, --netroute, --ntpserver, or "
             "--syslog.")));
@@ -149,7 +149,7 @@ std::expected<LshmcRequest, Outcome> ReadArguments(const std::vector<std::string
       request.info_option = arg;
     } else if (arg == "-F") {
       if (request.fields) {
-        return std::unexpected(UsageError("The -F option was specified more than once."));
+        return std::unexpected(LshmcUsageError("The -F option was specified more than once."));
       }
       request.fields = FieldSelection{};
       if (i + 1 < argv.size() && !argv[i + 1].starts_with("-")) {
@@ -160,18 +160,20 @@ std::expected<LshmcRequest, Outcome> ReadArguments(const std::vector<std::string
     } else if (arg == "--help") {
       request.help = true;
     } else if (arg.starts_with("-")) {
-      return std::unexpected(UsageError(fmt::format("An invalid option was entered: {}", arg)));
+      return std::unexpected(
+          LshmcUsageError(fmt::format("An invalid option was entered: {}", arg)));
     } else {
       return std::unexpected(
-          UsageError(fmt::format("An invalid parameter was entered: {}", arg)));
+          LshmcUsageError(fmt::format("An invalid parameter was entered: {}", arg)));
     }
   }
   if (request.help) return request;
   if (request.info_option.empty()) {
-    return std::unexpected(UsageError("A required option is missing."));
+    return std::unexpected(LshmcUsageError("A required option is missing."));
   }
   if (request.header && !request.fields) {
-    return std::unexpected(UsageError("The --header option is only valid with the -F option."));
+    return std::unexpected(
+        LshmcUsageError("The --header option is only valid with the -F option."));
   }
   if (request.fields) request.fields->header = request.header;
   return request;
@@ -180,7 +182,8 @@ std::expected<LshmcRequest, Outcome> ReadArguments(const std::vector<std::string
 Outcome Lshmc(const CommandContext& context) {
   auto request = ReadArguments(context.invocation.argv);
   if (!request) return request.error();
-  if (request->help) return {.out = fmt::format("{}{}", kUsage, kHelp), .err = "", .status = 0};
+  if (request->help)
+    return {.out = fmt::format("{}{}", kLshmcUsage, kLshmcHelp), .err = "", .status = 0};
 
   const ConsoleInfo console = context.world.Console();
   Record record;
@@ -198,7 +201,7 @@ Outcome Lshmc(const CommandContext& context) {
     record = RemoteAccessRecord(console);
   } else if (request->info_option == "-k") {
     // Key lines, not attribute pairs: there is nothing to select with -F.
-    if (request->fields) return UsageError("The -F option is not valid with the -k option.");
+    if (request->fields) return LshmcUsageError("The -F option is not valid with the -k option.");
     return {.out = PublicKeyLines(console), .err = "", .status = 0};
   } else {
     return {.out = "",

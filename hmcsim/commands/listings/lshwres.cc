@@ -19,7 +19,7 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kLshwresUsage =
     "Usage: lshwres -r io --rsubtype {unit | bus | slot | iopool | taggedio | slotchildren}\n"
     "               -m managed-system [--level {pool | sys}] [-R]\n"
     "               [--filter \"filter-data\"] [-F [attribute-names] [--header]] [--help]\n"
@@ -30,17 +30,17 @@ constexpr std::string_view kUsage =
     "       lshwres -r {mem | proc} -m managed-system --level {lpar | sys | pool} [-R]\n"
     "               [--filter \"filter-data\"] [-F [attribute-names] [--header]] [--help]\n";
 
-const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-r", "-m", "--rsubtype", "--level", "--filter"},
-                             .flags = {"-R"},
-                             .field_list = true};
+const HmcOptionSpec kLshwresSpec = {.usage = kLshwresUsage,
+                                    .valued = {"-r", "-m", "--rsubtype", "--level", "--filter"},
+                                    .flags = {"-R"},
+                                    .field_list = true};
 
 std::string JoinedOrNone(const std::vector<std::string>& items) {
   if (items.empty()) return "none";
   return fmt::format("{}", fmt::join(items, ","));
 }
 
-Record ProcessorRecord(const SystemProcessors& p) {
+Record LshwresProcessorRecord(const SystemProcessors& p) {
   const std::string max_procs =
       std::to_string(static_cast<int>(std::floor(p.configurable_units + 1e-9)));
   const std::string max_virtual = std::to_string(p.max_virtual_procs_per_lpar);
@@ -64,7 +64,7 @@ Record ProcessorRecord(const SystemProcessors& p) {
   };
 }
 
-Record MemoryRecord(const SystemMemory& m) {
+Record LshwresMemoryRecord(const SystemMemory& m) {
   const std::int64_t huge_page_mb = std::max<std::int64_t>(1, m.huge_page_size_mb);
   return {
       {"configurable_sys_mem", std::to_string(m.configurable_mb)},
@@ -93,7 +93,7 @@ Record VirtualIoRecord(const SystemVirtualIo& v) {
 }
 
 // A free slot prints lpar_id=none and no lpar_name at all.
-Record SlotRecord(const IoSlot& slot) {
+Record LshwresSlotRecord(const IoSlot& slot) {
   Record record = {
       {"unit_phys_loc", slot.unit_phys_loc},
       {"bus_id", std::to_string(slot.bus_id)},
@@ -145,10 +145,10 @@ Outcome PrintOne(const Record& record, const std::optional<FieldSelection>& fiel
 
 Outcome ListSlots(const ManagedSystem& system, const std::optional<FieldSelection>& fields) {
   std::vector<Record> records;
-  for (const IoSlot& slot : system.io_slots) records.push_back(SlotRecord(slot));
+  for (const IoSlot& slot : system.io_slots) records.push_back(LshwresSlotRecord(slot));
   IoSlot assigned;
   assigned.assigned_to = PartitionRef{};
-  return PrintListing(records, fields, AttributeNames(SlotRecord(assigned)));
+  return PrintListing(records, fields, AttributeNames(LshwresSlotRecord(assigned)));
 }
 
 Outcome ListSwitches(const ManagedSystem& system, const std::optional<FieldSelection>& fields) {
@@ -161,12 +161,12 @@ Outcome ListSwitches(const ManagedSystem& system, const std::optional<FieldSelec
 Outcome ListLevel(const ManagedSystem& system, const HmcArguments& arguments,
                   const std::string& resource) {
   const auto level = arguments.Value("--level");
-  if (!level) return UsageError("A required option is missing: --level", kUsage);
-  if (*level == "lpar") return ListPartitionResources(system, arguments, resource, kUsage);
+  if (!level) return UsageError("A required option is missing: --level", kLshwresUsage);
+  if (*level == "lpar") return ListPartitionResources(system, arguments, resource, kLshwresUsage);
   if (*level != "sys") return NotSimulated(fmt::format("lshwres -r {} --level {}", resource, *level));
   if (arguments.Value("--filter")) return NotSimulated("lshwres --level sys --filter");
-  return PrintOne(resource == "proc" ? ProcessorRecord(system.processors)
-                                     : MemoryRecord(system.memory),
+  return PrintOne(resource == "proc" ? LshwresProcessorRecord(system.processors)
+                                     : LshwresMemoryRecord(system.memory),
                   arguments.fields);
 }
 
@@ -180,17 +180,17 @@ Outcome ListVirtualIo(const ManagedSystem& system, const HmcArguments& arguments
   if ((!subtype || subtype == "eth") && level == "sys" && !filtered) {
     return PrintOne(VirtualIoRecord(system.virtual_io), arguments.fields);
   }
-  if (!subtype) return UsageError("A required option is missing: --rsubtype", kUsage);
+  if (!subtype) return UsageError("A required option is missing: --rsubtype", kLshwresUsage);
   // Adapters and slots are listed per partition unless another level is asked for.
   if (IsPartitionVirtualIoSubtype(*subtype) && level.value_or("lpar") == "lpar") {
-    return ListPartitionVirtualIo(system, arguments, *subtype, kUsage);
+    return ListPartitionVirtualIo(system, arguments, *subtype, kLshwresUsage);
   }
   const std::vector<std::string_view> known = {"eth",  "fc",   "hsl",       "virtualopti",
                                                "scsi", "serial", "slot",    "vnetwork",
                                                "vnic", "vnicbkdev", "vswitch"};
   if (std::ranges::find(known, *subtype) == known.end()) {
     return UsageError(fmt::format("An invalid resource subtype was entered: {}", *subtype),
-                      kUsage);
+                      kLshwresUsage);
   }
   return NotSimulated(fmt::format("lshwres -r virtualio --rsubtype {}{}", *subtype,
                                   level ? " --level " + *level : std::string()));
@@ -198,7 +198,7 @@ Outcome ListVirtualIo(const ManagedSystem& system, const HmcArguments& arguments
 
 Outcome ListIo(const ManagedSystem& system, const HmcArguments& arguments) {
   const auto subtype = arguments.Value("--rsubtype");
-  if (!subtype) return UsageError("A required option is missing: --rsubtype", kUsage);
+  if (!subtype) return UsageError("A required option is missing: --rsubtype", kLshwresUsage);
   if (*subtype == "slot" && !arguments.Value("--filter")) {
     return ListSlots(system, arguments.fields);
   }
@@ -207,18 +207,18 @@ Outcome ListIo(const ManagedSystem& system, const HmcArguments& arguments) {
 }
 
 Outcome Lshwres(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kLshwresSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kLshwresUsage), .err = "", .status = 0};
   const auto resource = arguments->Value("-r");
-  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (!resource) return UsageError("A required option is missing: -r", kLshwresUsage);
   const std::vector<std::string_view> resources = {"io", "virtualio", "mem", "proc"};
   if (std::ranges::find(resources, *resource) == resources.end()) {
     return UsageError(fmt::format("An invalid resource type was entered: {}", *resource),
-                      kUsage);
+                      kLshwresUsage);
   }
   const auto name = arguments->Value("-m");
-  if (!name) return UsageError("A required option is missing: -m", kUsage);
+  if (!name) return UsageError("A required option is missing: -m", kLshwresUsage);
   if (arguments->Has("-R")) return NotSimulated("lshwres -R");
   const auto system = context.world.FindManagedSystem(*name);
   if (!system) return UnknownSystem(*name);

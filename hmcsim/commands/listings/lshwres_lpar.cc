@@ -19,14 +19,16 @@ using shell::Outcome;
 constexpr std::array<std::string_view, 7> kSubtypes = {"eth",  "fc",          "scsi", "serial",
                                                        "vnic", "virtualopti", "slot"};
 
-std::string Flag(bool value) { return value ? "1" : "0"; }
+std::string LshwresLparFlag(bool value) { return value ? "1" : "0"; }
 
-std::string IdOrAny(const std::optional<int>& id) {
+std::string LshwresLparIdOrAny(const std::optional<int>& id) {
   return id ? std::to_string(*id) : std::string("any");
 }
 
 // Adapters of a partition that is not active are listed, but not in use.
-std::string AdapterState(const Partition& partition) { return Flag(partition.IsActive()); }
+std::string AdapterState(const Partition& partition) {
+  return LshwresLparFlag(partition.IsActive());
+}
 
 Record Owner(const Partition& partition) {
   return {{"lpar_name", partition.name}, {"lpar_id", std::to_string(partition.id)}};
@@ -37,13 +39,13 @@ Record EthernetRecord(const Partition& partition, const VirtualEthernet& adapter
   Record record = Owner(partition);
   record.push_back({"slot_num", std::to_string(adapter.slot)});
   record.push_back({"state", AdapterState(partition)});
-  record.push_back({"is_required", Flag(adapter.required)});
-  record.push_back({"is_trunk", Flag(adapter.trunk_priority > 0)});
+  record.push_back({"is_required", LshwresLparFlag(adapter.required)});
+  record.push_back({"is_trunk", LshwresLparFlag(adapter.trunk_priority > 0)});
   if (adapter.trunk_priority > 0) {
     record.push_back({"trunk_priority", std::to_string(adapter.trunk_priority)});
   }
   const Record rest = {
-      {"ieee_virtual_eth", Flag(adapter.ieee)},
+      {"ieee_virtual_eth", LshwresLparFlag(adapter.ieee)},
       {"port_vlan_id", std::to_string(adapter.port_vlan_id)},
       {"vswitch", adapter.vswitch},
       {"addl_vlan_ids", fmt::format("{}", fmt::join(adapter.addl_vlan_ids, ","))},
@@ -61,11 +63,11 @@ Record ScsiRecord(const Partition& partition, const VirtualStorageAdapter& adapt
   const Record rest = {
       {"slot_num", std::to_string(adapter.slot)},
       {"state", AdapterState(partition)},
-      {"is_required", Flag(adapter.required)},
+      {"is_required", LshwresLparFlag(adapter.required)},
       {"adapter_type", adapter.adapter_type},
-      {"remote_lpar_id", IdOrAny(adapter.remote_lpar_id)},
+      {"remote_lpar_id", LshwresLparIdOrAny(adapter.remote_lpar_id)},
       {"remote_lpar_name", adapter.remote_lpar_name},
-      {"remote_slot_num", IdOrAny(adapter.remote_slot)},
+      {"remote_slot_num", LshwresLparIdOrAny(adapter.remote_slot)},
   };
   record.insert(record.end(), rest.begin(), rest.end());
   return record;
@@ -78,10 +80,10 @@ Record FibreChannelRecord(const Partition& partition, const VirtualStorageAdapte
       {"slot_num", std::to_string(adapter.slot)},
       {"adapter_type", adapter.adapter_type},
       {"state", AdapterState(partition)},
-      {"is_required", Flag(adapter.required)},
-      {"remote_lpar_id", IdOrAny(adapter.remote_lpar_id)},
+      {"is_required", LshwresLparFlag(adapter.required)},
+      {"remote_lpar_id", LshwresLparIdOrAny(adapter.remote_lpar_id)},
       {"remote_lpar_name", adapter.remote_lpar_name},
-      {"remote_slot_num", IdOrAny(adapter.remote_slot)},
+      {"remote_slot_num", LshwresLparIdOrAny(adapter.remote_slot)},
   };
   record.insert(record.end(), rest.begin(), rest.end());
   if (!adapter.wwpns.empty()) {
@@ -95,13 +97,13 @@ Record SerialRecord(const Partition& partition, const VirtualSerial& adapter) {
   const Record rest = {
       {"slot_num", std::to_string(adapter.slot)},
       {"state", AdapterState(partition)},
-      {"is_required", Flag(adapter.required)},
+      {"is_required", LshwresLparFlag(adapter.required)},
       {"connect_status", "unavailable"},
       {"adapter_type", adapter.adapter_type},
-      {"supports_hmc", Flag(adapter.supports_hmc)},
-      {"remote_lpar_id", IdOrAny(adapter.remote_lpar_id)},
+      {"supports_hmc", LshwresLparFlag(adapter.supports_hmc)},
+      {"remote_lpar_id", LshwresLparIdOrAny(adapter.remote_lpar_id)},
       {"remote_lpar_name", adapter.remote_lpar_name},
-      {"remote_slot_num", IdOrAny(adapter.remote_slot)},
+      {"remote_slot_num", LshwresLparIdOrAny(adapter.remote_slot)},
   };
   record.insert(record.end(), rest.begin(), rest.end());
   return record;
@@ -119,7 +121,7 @@ Record NicRecord(const Partition& partition, const VirtualNic& adapter) {
       {"allowed_vlan_ids", "all"},
       {"mac_addr", adapter.mac_addr},
       {"allowed_os_mac_addrs", "all"},
-      {"is_required", Flag(adapter.required)},
+      {"is_required", LshwresLparFlag(adapter.required)},
       {"backing_devices", "none"},
   };
   record.insert(record.end(), rest.begin(), rest.end());
@@ -127,7 +129,7 @@ Record NicRecord(const Partition& partition, const VirtualNic& adapter) {
 }
 
 // The partition's slot figures; next_avail_virtual_slot reads "none" when all are taken.
-Record SlotRecord(const Partition& partition) {
+Record LshwresLparSlotRecord(const Partition& partition) {
   Record record = Owner(partition);
   const std::optional<int> next = partition.NextAvailableVirtualSlot();
   record.push_back({"curr_max_virtual_slots", std::to_string(partition.max_virtual_slots)});
@@ -154,7 +156,7 @@ void AddSubtypeRecords(std::vector<Record>& records, const Partition& partition,
   if (subtype == "scsi") AddRecords(records, partition, adapters.scsi, &ScsiRecord);
   if (subtype == "serial") AddRecords(records, partition, adapters.serial, &SerialRecord);
   if (subtype == "vnic") AddRecords(records, partition, adapters.vnic, &NicRecord);
-  if (subtype == "slot") records.push_back(SlotRecord(partition));
+  if (subtype == "slot") records.push_back(LshwresLparSlotRecord(partition));
   // virtualopti (IBM i Virtual OptiConnect) is never configured in this world.
 }
 
@@ -170,13 +172,13 @@ std::vector<std::string> SubtypeAttributeNames(std::string_view subtype) {
   if (subtype == "scsi") return AttributeNames(ScsiRecord(partition, client));
   if (subtype == "serial") return AttributeNames(SerialRecord(partition, VirtualSerial{}));
   if (subtype == "vnic") return AttributeNames(NicRecord(partition, VirtualNic{}));
-  if (subtype == "slot") return AttributeNames(SlotRecord(partition));
+  if (subtype == "slot") return AttributeNames(LshwresLparSlotRecord(partition));
   return {"lpar_name", "lpar_id", "slot_num", "state", "is_required"};
 }
 
 // Processors as the partition holds them now; one that is not active holds none. Dedicated
 // processors have no processing units, weight or pool.
-Record ProcessorRecord(const Partition& partition) {
+Record LshwresLparProcessorRecord(const Partition& partition) {
   const bool active = partition.IsActive();
   const ProcessorSettings& p = partition.processors;
   const auto units = [&](double value) { return FormatUnits(active ? value : 0); };
@@ -208,7 +210,7 @@ Record ProcessorRecord(const Partition& partition) {
 }
 
 // Memory as the partition holds it now. Virtual I/O Servers have no huge pages.
-Record MemoryRecord(const Partition& partition) {
+Record LshwresLparMemoryRecord(const Partition& partition) {
   const bool active = partition.IsActive();
   const MemorySettings& m = partition.memory;
   const auto mb = [&](std::int64_t value) { return std::to_string(active ? value : 0); };
@@ -267,7 +269,7 @@ Outcome ListPartitionResources(const ManagedSystem& system, const HmcArguments& 
                                std::string_view resource, std::string_view usage) {
   const auto partitions = Selected(system, arguments, usage);
   if (!partitions) return partitions.error();
-  const auto make = resource == "proc" ? &ProcessorRecord : &MemoryRecord;
+  const auto make = resource == "proc" ? &LshwresLparProcessorRecord : &LshwresLparMemoryRecord;
   std::vector<Record> records;
   for (const Partition* partition : *partitions) records.push_back(make(*partition));
   Partition reference;  // shared processors, huge pages: the fullest record

@@ -22,16 +22,16 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kLssyscfgUsage =
     "Usage: lssyscfg -r {lpar | prof | sys | sysprof | cage | frame}\n"
     "                [-m managed-system | -e managed-frame]\n"
     "                [--filter \"filter-data\"]\n"
     "                [-F [attribute-names] [--header]] [--help]\n";
 
-const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-r", "-m", "-e", "--filter"},
-                             .flags = {},
-                             .field_list = true};
+const HmcOptionSpec kLssyscfgSpec = {.usage = kLssyscfgUsage,
+                                     .valued = {"-r", "-m", "-e", "--filter"},
+                                     .flags = {},
+                                     .field_list = true};
 
 // Capabilities a powered-off system still reports; the others read "unavailable".
 constexpr std::string_view kKnownWhenDown[] = {
@@ -175,10 +175,10 @@ std::expected<std::unique_ptr<Selection>, Outcome> SelectForListing(
     const CommandContext& context, const HmcArguments& arguments,
     const std::vector<std::string_view>& filters) {
   const auto name = arguments.Value("-m");
-  if (!name) return std::unexpected(UsageError("A required option is missing: -m", kUsage));
+  if (!name) return std::unexpected(UsageError("A required option is missing: -m", kLssyscfgUsage));
   auto selection = std::make_unique<Selection>();
   if (const auto filter_text = arguments.Value("--filter")) {
-    auto filter = ParseListFilter(*filter_text, filters, kUsage);
+    auto filter = ParseListFilter(*filter_text, filters, kLssyscfgUsage);
     if (!filter) return std::unexpected(filter.error());
     selection->filter = std::move(*filter);
   }
@@ -235,11 +235,11 @@ Outcome ListProfiles(const CommandContext& context, const HmcArguments& argument
 }
 
 Outcome Lssyscfg(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kLssyscfgSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kLssyscfgUsage), .err = "", .status = 0};
   const auto resource = arguments->Value("-r");
-  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (!resource) return UsageError("A required option is missing: -r", kLssyscfgUsage);
   if (*resource == "sys") {
     if (arguments->Value("--filter")) return NotSimulated("lssyscfg -r sys --filter");
     return ListSystems(context, *arguments);
@@ -250,7 +250,8 @@ Outcome Lssyscfg(const CommandContext& context) {
   if (std::ranges::find(others, *resource) != others.end()) {
     return NotSimulated(fmt::format("lssyscfg -r {}", *resource));
   }
-  return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
+  return UsageError(fmt::format("An invalid resource type was entered: {}", *resource),
+                    kLssyscfgUsage);
 }
 
 }  // namespace

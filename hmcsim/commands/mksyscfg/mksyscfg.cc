@@ -23,7 +23,7 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kMksyscfgUsage =
     "Usage: mksyscfg -r {lpar | prof | sysprof} -m managed-system\n"
     "                {-f configuration-file | -i \"configuration-data\"} [--help]\n"
     "       mksyscfg -r prof -m managed-system -o save\n"
@@ -32,13 +32,14 @@ constexpr std::string_view kUsage =
     "                {-p partition-name | --id partition-ID} -n profile-name\n"
     "                --np new-profile-name\n";
 
-const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-r", "-m", "-i", "-f", "-o", "-p", "--id", "-n", "--np"},
-                             .flags = {"--force"},
-                             .field_list = false};
+const HmcOptionSpec kMksyscfgSpec = {
+    .usage = kMksyscfgUsage,
+    .valued = {"-r", "-m", "-i", "-f", "-o", "-p", "--id", "-n", "--np"},
+    .flags = {"--force"},
+    .field_list = false};
 
-Outcome Changed(const std::expected<void, World::ChangeRefused>& changed,
-                std::string_view system_name) {
+Outcome MksyscfgChanged(const std::expected<void, World::ChangeRefused>& changed,
+                        std::string_view system_name) {
   if (!changed && changed.error().no_such_system) return UnknownSystem(system_name);
   if (!changed) return ConsoleError(changed.error().message);
   return Done();
@@ -47,10 +48,10 @@ Outcome Changed(const std::expected<void, World::ChangeRefused>& changed,
 Outcome CreatePartition(const CommandContext& context, const HmcArguments& arguments,
                         const std::string& system_name) {
   if (arguments.Value("-o")) {
-    return UsageError("The -o option is only valid with -r prof.", kUsage);
+    return UsageError("The -o option is only valid with -r prof.", kMksyscfgUsage);
   }
   const auto data = arguments.Value("-i");
-  if (!data) return UsageError("A required option is missing: -i", kUsage);
+  if (!data) return UsageError("A required option is missing: -i", kMksyscfgUsage);
   const auto attributes = ParseConfigData(*data);
   if (!attributes) return ConsoleError(attributes.error());
   auto partition = ReadPartitionConfig(*attributes);
@@ -60,45 +61,45 @@ Outcome CreatePartition(const CommandContext& context, const HmcArguments& argum
     if (auto up = CheckSystemUp(system); !up) return up;
     return AddNewPartition(system, *partition);
   });
-  return Changed(changed, system_name);
+  return MksyscfgChanged(changed, system_name);
 }
 
 Outcome CreateProfile(const CommandContext& context, const HmcArguments& arguments,
                       const std::string& system_name) {
   const auto data = arguments.Value("-i");
-  if (!data) return UsageError("A required option is missing: -i", kUsage);
+  if (!data) return UsageError("A required option is missing: -i", kMksyscfgUsage);
   const auto attributes = ParseConfigData(*data);
   if (!attributes) return ConsoleError(attributes.error());
   const auto changed = context.world.ChangeManagedSystem(system_name, [&](ManagedSystem& system) {
     if (auto up = CheckSystemUp(system); !up) return up;
     return AddNewProfile(system, *attributes);
   });
-  return Changed(changed, system_name);
+  return MksyscfgChanged(changed, system_name);
 }
 
 // The copy of a profile is not in IBM's manual pages; this console takes it in the form our
 // own client writes, with the refusals a console gives for the same names elsewhere.
 Outcome CopyNamedProfile(const CommandContext& context, const HmcArguments& arguments,
                          const std::string& system_name) {
-  const auto target = ReadPartitionTarget(arguments, "-p", kUsage);
+  const auto target = ReadPartitionTarget(arguments, "-p", kMksyscfgUsage);
   if (!target) return target.error();
   const auto source = arguments.Value("-n");
-  if (!source) return UsageError("A required option is missing: -n", kUsage);
+  if (!source) return UsageError("A required option is missing: -n", kMksyscfgUsage);
   const auto copy_name = arguments.Value("--np");
-  if (!copy_name) return UsageError("A required option is missing: --np", kUsage);
+  if (!copy_name) return UsageError("A required option is missing: --np", kMksyscfgUsage);
   const auto changed = context.world.ChangeManagedSystem(system_name, [&](ManagedSystem& system) {
     if (auto up = CheckSystemUp(system); !up) return up;
     return CopyProfile(system, *target, *source, *copy_name);
   });
-  return Changed(changed, system_name);
+  return MksyscfgChanged(changed, system_name);
 }
 
 Outcome SaveProfile(const CommandContext& context, const HmcArguments& arguments,
                     const std::string& system_name) {
-  const auto target = ReadPartitionTarget(arguments, "-p", kUsage);
+  const auto target = ReadPartitionTarget(arguments, "-p", kMksyscfgUsage);
   if (!target) return target.error();
   const auto profile_name = arguments.Value("-n");
-  if (!profile_name) return UsageError("A required option is missing: -n", kUsage);
+  if (!profile_name) return UsageError("A required option is missing: -n", kMksyscfgUsage);
   const bool force = arguments.Has("--force");
 
   const auto changed = context.world.ChangeManagedSystem(
@@ -107,13 +108,13 @@ Outcome SaveProfile(const CommandContext& context, const HmcArguments& arguments
         if (!partition) return std::unexpected(partition.error());
         return SaveCurrentConfiguration(system, **partition, *profile_name, force);
       });
-  return Changed(changed, system_name);
+  return MksyscfgChanged(changed, system_name);
 }
 
 // A profile save copies what the partition holds while nothing else may change it, so the
 // console runs it as one of the partition's reconfigurations; creating a partition is not.
 std::optional<NamedPartition> ChangedByMksyscfg(const std::vector<std::string>& argv) {
-  const auto arguments = ParseHmcArguments(argv, kSpec);
+  const auto arguments = ParseHmcArguments(argv, kMksyscfgSpec);
   if (!arguments || arguments->help) return std::nullopt;
   if (arguments->Value("-r") != "prof" || arguments->Value("-o") != "save" ||
       arguments->Value("-f")) {
@@ -123,27 +124,29 @@ std::optional<NamedPartition> ChangedByMksyscfg(const std::vector<std::string>& 
 }
 
 Outcome Mksyscfg(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kMksyscfgSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kMksyscfgUsage), .err = "", .status = 0};
   const auto resource = arguments->Value("-r");
-  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (!resource) return UsageError("A required option is missing: -r", kMksyscfgUsage);
   if (*resource != "lpar" && *resource != "prof" && *resource != "sysprof") {
-    return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
+    return UsageError(fmt::format("An invalid resource type was entered: {}", *resource),
+                      kMksyscfgUsage);
   }
   const auto system_name = arguments->Value("-m");
-  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
+  if (!system_name) return UsageError("A required option is missing: -m", kMksyscfgUsage);
   if (arguments->Value("-f")) return NotSimulated("mksyscfg -f");
   if (*resource == "lpar") return CreatePartition(context, *arguments, *system_name);
   if (*resource == "sysprof") return NotSimulated("mksyscfg -r sysprof");
   const auto operation = arguments->Value("-o");
   if (!operation) return CreateProfile(context, *arguments, *system_name);
   if (arguments->Value("-i")) {
-    return UsageError("The -i and -o options cannot both be specified.", kUsage);
+    return UsageError("The -i and -o options cannot both be specified.", kMksyscfgUsage);
   }
   if (*operation == "save") return SaveProfile(context, *arguments, *system_name);
   if (*operation == "copy") return CopyNamedProfile(context, *arguments, *system_name);
-  return UsageError(fmt::format("An invalid operation was entered: {}", *operation), kUsage);
+  return UsageError(fmt::format("An invalid operation was entered: {}", *operation),
+                    kMksyscfgUsage);
 }
 
 }  // namespace

@@ -16,33 +16,78 @@
 namespace vantrel::hmcsim::commands {
 namespace {
 
-constexpr std::array<std::string_view, 58> kKnownAttributes = {
-    "name", "lpar_id", "profile_name", "lpar_env", "min_mem", "desired_mem", "max_mem", "min_procs",
-    "desired_procs", "max_procs", "min_proc_units", "desired_proc_units", "max_proc_units",
-    "proc_mode", "sharing_mode", "uncap_weight", "shared_proc_pool_id", "max_virtual_slots",
-    "auto_start", "boot_mode", "conn_monitoring", "allow_perf_collection", "lpar_avail_priority",
-    "msp", "time_ref", "suspend_capable", "simplified_remote_restart_capable", "vtpm_enabled",
-    "vtpm_version", "vtpm_encryption", "os400_restricted_io_mode", "hardware_mem_encryption",
-    "migration_disabled", "secure_boot", "description", "kvm_capable", "all_resources",
-    "min_num_huge_pages", "desired_num_huge_pages", "max_num_huge_pages", "desired_io_entitled_mem",
-    "affinity_group_id", "io_slots", "virtual_eth_adapters", "virtual_fc_adapters",
-    "virtual_scsi_adapters", "virtual_serial_adapters", "redundant_err_path_reporting",
-    "lpar_proc_compat_mode", "sriov_eth_logical_ports", "sriov_roce_logical_ports",
-    "electronic_err_reporting", "vnic_adapters", "load_source_slot", "alt_restart_device_slot",
-    "console_slot", "alt_console_slot", "op_console_slot"};
+constexpr std::array<std::string_view, 58> kPartitionConfigKnownAttributes = {
+    "name",
+    "lpar_id",
+    "profile_name",
+    "lpar_env",
+    "min_mem",
+    "desired_mem",
+    "max_mem",
+    "min_procs",
+    "desired_procs",
+    "max_procs",
+    "min_proc_units",
+    "desired_proc_units",
+    "max_proc_units",
+    "proc_mode",
+    "sharing_mode",
+    "uncap_weight",
+    "shared_proc_pool_id",
+    "max_virtual_slots",
+    "auto_start",
+    "boot_mode",
+    "conn_monitoring",
+    "allow_perf_collection",
+    "lpar_avail_priority",
+    "msp",
+    "time_ref",
+    "suspend_capable",
+    "simplified_remote_restart_capable",
+    "vtpm_enabled",
+    "vtpm_version",
+    "vtpm_encryption",
+    "os400_restricted_io_mode",
+    "hardware_mem_encryption",
+    "migration_disabled",
+    "secure_boot",
+    "description",
+    "kvm_capable",
+    "all_resources",
+    "min_num_huge_pages",
+    "desired_num_huge_pages",
+    "max_num_huge_pages",
+    "desired_io_entitled_mem",
+    "affinity_group_id",
+    "io_slots",
+    "virtual_eth_adapters",
+    "virtual_fc_adapters",
+    "virtual_scsi_adapters",
+    "virtual_serial_adapters",
+    "redundant_err_path_reporting",
+    "lpar_proc_compat_mode",
+    "sriov_eth_logical_ports",
+    "sriov_roce_logical_ports",
+    "electronic_err_reporting",
+    "vnic_adapters",
+    "load_source_slot",
+    "alt_restart_device_slot",
+    "console_slot",
+    "alt_console_slot",
+    "op_console_slot"};
 
-constexpr std::array<std::string_view, 5> kTaggedIoAttributes = {
+constexpr std::array<std::string_view, 5> kPartitionConfigTaggedIoAttributes = {
     "load_source_slot", "alt_restart_device_slot", "console_slot", "alt_console_slot",
     "op_console_slot"};
 
-constexpr std::array<std::string_view, 5> kSharedOnlyAttributes = {
+constexpr std::array<std::string_view, 5> kPartitionConfigSharedOnlyAttributes = {
     "min_proc_units", "desired_proc_units", "max_proc_units", "uncap_weight",
     "shared_proc_pool_id"};
 
-constexpr std::int64_t kMaxMemoryMb = std::int64_t{64} * 1024 * 1024;
-constexpr std::int64_t kMaxProcs = 1024;
+constexpr std::int64_t kPartitionConfigMaxMemoryMb = std::int64_t{64} * 1024 * 1024;
+constexpr std::int64_t kPartitionConfigMaxProcs = 1024;
 
-std::string OnlyValidFor(std::string_view attribute, std::string_view kind) {
+std::string PartitionConfigOnlyValidFor(std::string_view attribute, std::string_view kind) {
   return fmt::format("HSCL0596 The attribute {} is only valid for {}.", attribute, kind);
 }
 
@@ -53,7 +98,8 @@ void CheckRange(ConfigValues& values, std::string_view what, T min, T desired, T
 
 std::expected<void, std::string> CheckKnown(const std::vector<ConfigAttribute>& attributes) {
   for (const ConfigAttribute& attribute : attributes) {
-    if (std::ranges::find(kKnownAttributes, attribute.name) == kKnownAttributes.end()) {
+    if (std::ranges::find(kPartitionConfigKnownAttributes, attribute.name) ==
+        kPartitionConfigKnownAttributes.end()) {
       return std::unexpected(UnknownAttributeMessage(attribute.name));
     }
   }
@@ -88,26 +134,27 @@ std::optional<std::string> ReadName(ConfigValues& values, std::string_view attri
   return name;
 }
 
-void ReadMemory(ConfigValues& values, MemorySettings& memory) {
-  memory.min_mb = values.Integer("min_mem", 1, kMaxMemoryMb).value_or(memory.min_mb);
-  memory.desired_mb = values.Integer("desired_mem", 1, kMaxMemoryMb).value_or(memory.desired_mb);
-  memory.max_mb = values.Integer("max_mem", 1, kMaxMemoryMb).value_or(memory.max_mb);
+void PartitionConfigReadMemory(ConfigValues& values, MemorySettings& memory) {
+  memory.min_mb = values.Integer("min_mem", 1, kPartitionConfigMaxMemoryMb).value_or(memory.min_mb);
+  memory.desired_mb =
+      values.Integer("desired_mem", 1, kPartitionConfigMaxMemoryMb).value_or(memory.desired_mb);
+  memory.max_mb = values.Integer("max_mem", 1, kPartitionConfigMaxMemoryMb).value_or(memory.max_mb);
   CheckRange(values, "memory", memory.min_mb, memory.desired_mb, memory.max_mb);
 }
 
-void ReadProcessors(ConfigValues& values, ProcessorSettings& procs) {
+void PartitionConfigReadProcessors(ConfigValues& values, ProcessorSettings& procs) {
   procs.proc_mode = values.OneOf("proc_mode", {"shared", "ded"}).value_or("ded");
   const auto count = [&](std::string_view name, int fallback) {
-    return static_cast<int>(values.Integer(name, 1, kMaxProcs).value_or(fallback));
+    return static_cast<int>(values.Integer(name, 1, kPartitionConfigMaxProcs).value_or(fallback));
   };
   procs.min_procs = count("min_procs", procs.min_procs);
   procs.desired_procs = count("desired_procs", procs.desired_procs);
   procs.max_procs = count("max_procs", procs.max_procs);
   CheckRange(values, "processor", procs.min_procs, procs.desired_procs, procs.max_procs);
   if (procs.Dedicated()) {
-    for (const std::string_view name : kSharedOnlyAttributes) {
+    for (const std::string_view name : kPartitionConfigSharedOnlyAttributes) {
       if (values.Has(name)) {
-        values.Refuse(OnlyValidFor(name, "partitions that use shared processors"));
+        values.Refuse(PartitionConfigOnlyValidFor(name, "partitions that use shared processors"));
       }
     }
     procs.sharing_mode =
@@ -118,7 +165,8 @@ void ReadProcessors(ConfigValues& values, ProcessorSettings& procs) {
     return;
   }
   const auto units = [&](std::string_view name, double fallback) {
-    return values.Units(name, 0.01, static_cast<double>(kMaxProcs)).value_or(fallback);
+    return values.Units(name, 0.01, static_cast<double>(kPartitionConfigMaxProcs))
+        .value_or(fallback);
   };
   procs.min_proc_units = units("min_proc_units", procs.min_proc_units);
   procs.desired_proc_units = units("desired_proc_units", procs.desired_proc_units);
@@ -164,7 +212,7 @@ std::optional<std::vector<T>> ReadElements(ConfigValues& values, std::string_vie
   return items;
 }
 
-void ReadAdapters(ConfigValues& values, PartitionProfile& profile) {
+void PartitionConfigReadAdapters(ConfigValues& values, PartitionProfile& profile) {
   VirtualAdapters& adapters = profile.adapters;
   using Storage = VirtualStorageAdapter;
   adapters.eth =
@@ -195,7 +243,7 @@ void ReadAdapters(ConfigValues& values, PartitionProfile& profile) {
 }
 
 // A tagged I/O slot: a DRC index or virtual slot number (hexadecimal digits), hmc or none.
-bool IsTaggedSlot(std::string_view value) {
+bool PartitionConfigIsTaggedSlot(std::string_view value) {
   if (value == "none" || value == "hmc") return true;
   return !value.empty() && value.size() <= 8 &&
          std::ranges::all_of(value, [](unsigned char c) { return std::isxdigit(c) != 0; });
@@ -233,20 +281,21 @@ void ReadProfileSettings(ConfigValues& values, PartitionProfile& profile,
     if (id) profile.affinity_group_id = std::to_string(*id);
   }
   if (const auto entitled = values.Text("desired_io_entitled_mem")) {
-    const bool valid =
-        *entitled == "auto" || values.Integer("desired_io_entitled_mem", 0, kMaxMemoryMb);
+    const bool valid = *entitled == "auto" ||
+                       values.Integer("desired_io_entitled_mem", 0, kPartitionConfigMaxMemoryMb);
     if (valid) profile.desired_io_entitled_mem = *entitled;
   }
   const std::array<std::string*, 5> tagged = {
       &profile.load_source_slot, &profile.alt_restart_device_slot, &profile.console_slot,
       &profile.alt_console_slot, &profile.op_console_slot};
-  for (std::size_t i = 0; i < kTaggedIoAttributes.size(); ++i) {
-    const auto value = values.Text(kTaggedIoAttributes[i]);
+  for (std::size_t i = 0; i < kPartitionConfigTaggedIoAttributes.size(); ++i) {
+    const auto value = values.Text(kPartitionConfigTaggedIoAttributes[i]);
     if (!value) continue;
     if (lpar_env != "os400") {
-      values.Refuse(OnlyValidFor(kTaggedIoAttributes[i], "IBM i partitions"));
-    } else if (!IsTaggedSlot(*value)) {
-      values.Refuse(InvalidValueMessage(kTaggedIoAttributes[i], *value));
+      values.Refuse(
+          PartitionConfigOnlyValidFor(kPartitionConfigTaggedIoAttributes[i], "IBM i partitions"));
+    } else if (!PartitionConfigIsTaggedSlot(*value)) {
+      values.Refuse(InvalidValueMessage(kPartitionConfigTaggedIoAttributes[i], *value));
     } else {
       *tagged[i] = *value;
     }
@@ -272,9 +321,9 @@ std::vector<std::pair<std::string, std::string>> ReadOptionalSettings(ConfigValu
     if (!IsValidOptionalSetting(name, *text)) {
       values.Refuse(InvalidValueMessage(name, *text));
     } else if (name == "msp" && lpar_env != "vioserver") {
-      values.Refuse(OnlyValidFor(name, "Virtual I/O Server partitions"));
+      values.Refuse(PartitionConfigOnlyValidFor(name, "Virtual I/O Server partitions"));
     } else if (name == "os400_restricted_io_mode" && lpar_env != "os400") {
-      values.Refuse(OnlyValidFor(name, "IBM i partitions"));
+      values.Refuse(PartitionConfigOnlyValidFor(name, "IBM i partitions"));
     }
     settings.emplace_back(name, *text);
   }
@@ -317,9 +366,9 @@ std::expected<Partition, std::string> ReadPartitionConfig(
   partition.id = static_cast<int>(values.Integer("lpar_id", 1, 65535).value_or(0));
   PartitionProfile profile;
   profile.name = ReadName(values, "profile_name", "profile").value_or("default_profile");
-  ReadMemory(values, profile.memory);
-  ReadProcessors(values, profile.processors);
-  ReadAdapters(values, profile);
+  PartitionConfigReadMemory(values, profile.memory);
+  PartitionConfigReadProcessors(values, profile.processors);
+  PartitionConfigReadAdapters(values, profile);
   ReadProfileSettings(values, profile, partition.lpar_env);
   ReadPartitionSettings(values, partition);
   if (const auto& error = values.FirstError()) return std::unexpected(*error);

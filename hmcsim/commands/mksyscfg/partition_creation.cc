@@ -11,12 +11,12 @@ namespace {
 
 using Refusal = std::unexpected<std::string>;
 
-const Partition* FindById(const ManagedSystem& system, int id) {
+const Partition* PartitionCreationFindById(const ManagedSystem& system, int id) {
   const auto found = std::ranges::find(system.partitions, id, &Partition::id);
   return found == system.partitions.end() ? nullptr : &*found;
 }
 
-const Partition* FindByName(const ManagedSystem& system, const std::string& name) {
+const Partition* PartitionCreationFindByName(const ManagedSystem& system, const std::string& name) {
   const auto found = std::ranges::find(system.partitions, name, &Partition::name);
   return found == system.partitions.end() ? nullptr : &*found;
 }
@@ -29,14 +29,14 @@ std::expected<int, std::string> PickId(const ManagedSystem& system, int wanted) 
           "be between 1 and {}.",
           wanted, system.name, system.max_lpars));
     }
-    if (const Partition* owner = FindById(system, wanted)) {
+    if (const Partition* owner = PartitionCreationFindById(system, wanted)) {
       return Refusal(fmt::format("HSCL05E1 The partition ID {} is already used by partition {}.",
                                  wanted, owner->name));
     }
     return wanted;
   }
   for (int id = 1; id <= system.max_lpars; ++id) {
-    if (FindById(system, id) == nullptr) return id;
+    if (PartitionCreationFindById(system, id) == nullptr) return id;
   }
   return Refusal(
       fmt::format("HSCL05E3 Managed system {} already has the maximum number of partitions, {}.",
@@ -67,7 +67,7 @@ std::string NameInUseMessage(std::string_view name) {
 }
 
 std::expected<void, std::string> AddNewPartition(ManagedSystem& system, Partition partition) {
-  if (FindByName(system, partition.name) != nullptr) {
+  if (PartitionCreationFindByName(system, partition.name) != nullptr) {
     return Refusal(NameInUseMessage(partition.name));
   }
   auto id = PickId(system, partition.id);

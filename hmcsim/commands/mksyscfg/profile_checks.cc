@@ -15,14 +15,14 @@ namespace {
 
 using Refusal = std::unexpected<std::string>;
 
-constexpr double kEpsilon = 1e-9;
+constexpr double kProfileChecksEpsilon = 1e-9;
 
-const Partition* FindById(const ManagedSystem& system, int id) {
+const Partition* ProfileChecksFindById(const ManagedSystem& system, int id) {
   const auto found = std::ranges::find(system.partitions, id, &Partition::id);
   return found == system.partitions.end() ? nullptr : &*found;
 }
 
-const Partition* FindByName(const ManagedSystem& system, const std::string& name) {
+const Partition* ProfileChecksFindByName(const ManagedSystem& system, const std::string& name) {
   const auto found = std::ranges::find(system.partitions, name, &Partition::name);
   return found == system.partitions.end() ? nullptr : &*found;
 }
@@ -48,7 +48,7 @@ std::expected<void, std::string> CheckProcessors(const ManagedSystem& system,
   for (const auto& [units, count] : {std::pair{procs.min_proc_units, procs.min_procs},
                                      std::pair{procs.desired_proc_units, procs.desired_procs},
                                      std::pair{procs.max_proc_units, procs.max_procs}}) {
-    if (units + kEpsilon < count * limits.min_units_per_virtual_proc) {
+    if (units + kProfileChecksEpsilon < count * limits.min_units_per_virtual_proc) {
       return Refusal(fmt::format(
           "HSCL0595 {:.2f} processing units are too few for {} virtual processors; each needs "
           "at least {:.2f}.",
@@ -111,7 +111,7 @@ std::expected<void, std::string> ResolvePartner(const ManagedSystem& system,
                                                 std::optional<int>& remote_id,
                                                 std::string& remote_name) {
   if (remote_id) {
-    const Partition* remote = FindById(system, *remote_id);
+    const Partition* remote = ProfileChecksFindById(system, *remote_id);
     if (remote == nullptr) {
       return Refusal(fmt::format("HSCL8012 The partition with ID {} was not found.", *remote_id));
     }
@@ -120,7 +120,7 @@ std::expected<void, std::string> ResolvePartner(const ManagedSystem& system,
     }
     remote_name = remote->name;
   } else if (!remote_name.empty()) {
-    const Partition* remote = FindByName(system, remote_name);
+    const Partition* remote = ProfileChecksFindByName(system, remote_name);
     if (remote == nullptr) {
       return Refusal(fmt::format("HSCL8012 The partition named {} was not found.", remote_name));
     }
@@ -164,8 +164,9 @@ std::expected<void, std::string> CheckProfileRanges(const PartitionProfile& prof
     checked = CheckOrder("processor", procs.min_procs, procs.desired_procs, procs.max_procs);
   }
   if (checked && !procs.Dedicated()) {
-    const bool in_order = procs.min_proc_units <= procs.desired_proc_units + kEpsilon &&
-                          procs.desired_proc_units <= procs.max_proc_units + kEpsilon;
+    const bool in_order =
+        procs.min_proc_units <= procs.desired_proc_units + kProfileChecksEpsilon &&
+        procs.desired_proc_units <= procs.max_proc_units + kProfileChecksEpsilon;
     if (!in_order) {
       checked = Refusal(RangeMessage("processing unit", FormatUnits(procs.min_proc_units),
                                      FormatUnits(procs.desired_proc_units),
@@ -181,7 +182,7 @@ std::expected<void, std::string> CheckProfileRanges(const PartitionProfile& prof
   for (const auto& [units, count] : {std::pair{procs.min_proc_units, procs.min_procs},
                                      std::pair{procs.desired_proc_units, procs.desired_procs},
                                      std::pair{procs.max_proc_units, procs.max_procs}}) {
-    if (units > count + kEpsilon) {
+    if (units > count + kProfileChecksEpsilon) {
       return Refusal(fmt::format(
           "HSCL0595 {} processing units cannot be spread over only {} virtual processors.",
           FormatUnits(units), count));

@@ -50,37 +50,38 @@ constexpr std::array<std::string_view, 28> kScalarAttributes = {"min_mem",
                                                                 "alt_console_slot",
                                                                 "op_console_slot"};
 
-constexpr std::array<std::string_view, 5> kSharedOnlyAttributes = {
+constexpr std::array<std::string_view, 5> kProfileConfigSharedOnlyAttributes = {
     "min_proc_units", "desired_proc_units", "max_proc_units", "uncap_weight",
     "shared_proc_pool_id"};
 
 constexpr std::array<std::string_view, 3> kHugePageAttributes = {
     "min_num_huge_pages", "desired_num_huge_pages", "max_num_huge_pages"};
 
-constexpr std::array<std::string_view, 5> kTaggedIoAttributes = {
+constexpr std::array<std::string_view, 5> kProfileConfigTaggedIoAttributes = {
     "load_source_slot", "alt_restart_device_slot", "console_slot", "alt_console_slot",
     "op_console_slot"};
 
-constexpr std::int64_t kMaxMemoryMb = std::int64_t{64} * 1024 * 1024;
-constexpr std::int64_t kMaxProcs = 1024;
+constexpr std::int64_t kProfileConfigMaxMemoryMb = std::int64_t{64} * 1024 * 1024;
+constexpr std::int64_t kProfileConfigMaxProcs = 1024;
 
 template <std::size_t N>
 bool OneOfNames(const std::array<std::string_view, N>& names, std::string_view name) {
   return std::ranges::find(names, name) != names.end();
 }
 
-std::string OnlyValidFor(std::string_view attribute, std::string_view kind) {
+std::string ProfileConfigOnlyValidFor(std::string_view attribute, std::string_view kind) {
   return fmt::format("HSCL0596 The attribute {} is only valid for {}.", attribute, kind);
 }
 
-std::string BaseName(const std::string& name) {
+std::string ProfileConfigBaseName(const std::string& name) {
   return name.ends_with('+') || name.ends_with('-') ? name.substr(0, name.size() - 1) : name;
 }
 
 void ApplyMemory(ConfigValues& values, MemorySettings& memory) {
-  memory.min_mb = values.Integer("min_mem", 1, kMaxMemoryMb).value_or(memory.min_mb);
-  memory.desired_mb = values.Integer("desired_mem", 1, kMaxMemoryMb).value_or(memory.desired_mb);
-  memory.max_mb = values.Integer("max_mem", 1, kMaxMemoryMb).value_or(memory.max_mb);
+  memory.min_mb = values.Integer("min_mem", 1, kProfileConfigMaxMemoryMb).value_or(memory.min_mb);
+  memory.desired_mb =
+      values.Integer("desired_mem", 1, kProfileConfigMaxMemoryMb).value_or(memory.desired_mb);
+  memory.max_mb = values.Integer("max_mem", 1, kProfileConfigMaxMemoryMb).value_or(memory.max_mb);
 }
 
 // A change of processor mode brings that mode's default sharing mode unless the data names
@@ -92,15 +93,15 @@ void ApplyProcessors(ConfigValues& values, ProcessorSettings& procs) {
     procs.sharing_mode = procs.Dedicated() ? "share_idle_procs" : "uncap";
   }
   const auto count = [&](std::string_view name, int fallback) {
-    return static_cast<int>(values.Integer(name, 1, kMaxProcs).value_or(fallback));
+    return static_cast<int>(values.Integer(name, 1, kProfileConfigMaxProcs).value_or(fallback));
   };
   procs.min_procs = count("min_procs", procs.min_procs);
   procs.desired_procs = count("desired_procs", procs.desired_procs);
   procs.max_procs = count("max_procs", procs.max_procs);
   if (procs.Dedicated()) {
-    for (const std::string_view name : kSharedOnlyAttributes) {
+    for (const std::string_view name : kProfileConfigSharedOnlyAttributes) {
       if (values.Has(name)) {
-        values.Refuse(OnlyValidFor(name, "partitions that use shared processors"));
+        values.Refuse(ProfileConfigOnlyValidFor(name, "partitions that use shared processors"));
       }
     }
     procs.sharing_mode =
@@ -111,7 +112,7 @@ void ApplyProcessors(ConfigValues& values, ProcessorSettings& procs) {
     return;
   }
   const auto units = [&](std::string_view name, double fallback) {
-    return values.Units(name, 0.01, static_cast<double>(kMaxProcs)).value_or(fallback);
+    return values.Units(name, 0.01, static_cast<double>(kProfileConfigMaxProcs)).value_or(fallback);
   };
   procs.min_proc_units = units("min_proc_units", procs.min_proc_units);
   procs.desired_proc_units = units("desired_proc_units", procs.desired_proc_units);
@@ -124,7 +125,7 @@ void ApplyProcessors(ConfigValues& values, ProcessorSettings& procs) {
 }
 
 // A tagged I/O slot: a DRC index or virtual slot number (hexadecimal digits), hmc or none.
-bool IsTaggedSlot(std::string_view value) {
+bool ProfileConfigIsTaggedSlot(std::string_view value) {
   if (value == "none" || value == "hmc") return true;
   return !value.empty() && value.size() <= 8 &&
          std::ranges::all_of(value, [](unsigned char c) { return std::isxdigit(c) != 0; });
@@ -154,9 +155,9 @@ void ApplySettings(ConfigValues& values, PartitionProfile& profile, const std::s
   for (std::size_t i = 0; i < kHugePageAttributes.size(); ++i) {
     const auto count = values.Integer(kHugePageAttributes[i], 0, 1 << 20);
     if (count && lpar_env == "vioserver") {
-      values.Refuse(OnlyValidFor(kHugePageAttributes[i],
-                                 "partitions that are not Virtual I/O "
-                                 "Servers"));
+      values.Refuse(ProfileConfigOnlyValidFor(kHugePageAttributes[i],
+                                              "partitions that are not Virtual I/O "
+                                              "Servers"));
     } else if (count) {
       *pages[i] = static_cast<int>(*count);
     }
@@ -164,13 +165,14 @@ void ApplySettings(ConfigValues& values, PartitionProfile& profile, const std::s
   const std::array<std::string*, 5> tagged = {
       &profile.load_source_slot, &profile.alt_restart_device_slot, &profile.console_slot,
       &profile.alt_console_slot, &profile.op_console_slot};
-  for (std::size_t i = 0; i < kTaggedIoAttributes.size(); ++i) {
-    const auto value = values.Text(kTaggedIoAttributes[i]);
+  for (std::size_t i = 0; i < kProfileConfigTaggedIoAttributes.size(); ++i) {
+    const auto value = values.Text(kProfileConfigTaggedIoAttributes[i]);
     if (!value) continue;
     if (lpar_env != "os400") {
-      values.Refuse(OnlyValidFor(kTaggedIoAttributes[i], "IBM i partitions"));
-    } else if (!IsTaggedSlot(*value)) {
-      values.Refuse(InvalidValueMessage(kTaggedIoAttributes[i], *value));
+      values.Refuse(
+          ProfileConfigOnlyValidFor(kProfileConfigTaggedIoAttributes[i], "IBM i partitions"));
+    } else if (!ProfileConfigIsTaggedSlot(*value)) {
+      values.Refuse(InvalidValueMessage(kProfileConfigTaggedIoAttributes[i], *value));
     } else {
       *tagged[i] = *value;
     }
@@ -188,9 +190,9 @@ std::expected<ProfileSelector, std::string> ReadProfileSelector(
         !OneOfNames(kScalarAttributes, attribute.name)) {
       return Refusal(UnknownAttributeMessage(attribute.name));
     }
-    if (list && ++forms[BaseName(attribute.name)] > 1) {
+    if (list && ++forms[ProfileConfigBaseName(attribute.name)] > 1) {
       return Refusal(fmt::format("HSCL3409 The attribute {} was specified more than once.",
-                                 BaseName(attribute.name)));
+                                 ProfileConfigBaseName(attribute.name)));
     }
   }
   ConfigValues values(attributes);

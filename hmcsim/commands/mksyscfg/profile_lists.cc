@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 6> kLists = {"io_slots",
 // How an attribute changes its list.
 enum class Edit { kSet, kAdd, kTake };
 
-std::string_view BaseName(std::string_view name) {
+std::string_view ProfileListsBaseName(std::string_view name) {
   if (name.ends_with('+') || name.ends_with('-')) name.remove_suffix(1);
   return name;
 }
@@ -59,7 +59,7 @@ template <typename Item, typename Reader, typename Key>
 std::expected<void, std::string> EditList(std::vector<Item>& list, const ConfigAttribute& attribute,
                                           Reader read, Key key, std::string_view what,
                                           const std::string& owner) {
-  const std::string_view list_name = BaseName(attribute.name);
+  const std::string_view list_name = ProfileListsBaseName(attribute.name);
   auto elements = SplitConfigList(attribute.value);
   if (!elements) return Refusal(elements.error());
   if (EditOf(attribute.name) == Edit::kTake) {
@@ -101,7 +101,7 @@ struct DrcKey {
 }  // namespace
 
 bool IsProfileList(std::string_view name) {
-  return std::ranges::find(kLists, BaseName(name)) != kLists.end();
+  return std::ranges::find(kLists, ProfileListsBaseName(name)) != kLists.end();
 }
 
 std::expected<void, std::string> ApplyProfileLists(const std::vector<ConfigAttribute>& attributes,
@@ -112,7 +112,7 @@ std::expected<void, std::string> ApplyProfileLists(const std::vector<ConfigAttri
   VirtualAdapters& adapters = profile.adapters;
   using Storage = VirtualStorageAdapter;
   for (const ConfigAttribute& attribute : attributes) {
-    const std::string_view list = BaseName(attribute.name);
+    const std::string_view list = ProfileListsBaseName(attribute.name);
     std::expected<void, std::string> edited;
     if (list == "io_slots") {
       edited =

@@ -21,17 +21,17 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kLslparmigrUsage =
     "Usage: lslparmigr -r {lpar | msp | procpool | sys | virtualio | mempool}\n"
     "                  -m managed-system [-t target-managed-system]\n"
     "                  [--ip IP-address [-u user-ID]]\n"
     "                  [--filter \"filter-data\"]\n"
     "                  [-F [attribute-names] [--header]] [--help]\n";
 
-const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-r", "-m", "-t", "--ip", "-u", "--filter"},
-                             .flags = {},
-                             .field_list = true};
+const HmcOptionSpec kLslparmigrSpec = {.usage = kLslparmigrUsage,
+                                       .valued = {"-r", "-m", "-t", "--ip", "-u", "--filter"},
+                                       .flags = {},
+                                       .field_list = true};
 
 const std::vector<std::string>& MigrationAttributeNames() {
   static const std::vector<std::string> kNames = {
@@ -89,10 +89,10 @@ Record MigrationRecord(const WorldData& data, const std::string& system, const P
 
 Outcome ListPartitionMigrations(const CommandContext& context, const HmcArguments& arguments) {
   const auto system_name = arguments.Value("-m");
-  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
+  if (!system_name) return UsageError("A required option is missing: -m", kLslparmigrUsage);
   ListFilter filter;
   if (const auto text = arguments.Value("--filter")) {
-    auto parsed = ParseListFilter(*text, {"lpar_names", "lpar_ids"}, kUsage);
+    auto parsed = ParseListFilter(*text, {"lpar_names", "lpar_ids"}, kLslparmigrUsage);
     if (!parsed) return parsed.error();
     filter = std::move(*parsed);
   }
@@ -110,16 +110,17 @@ Outcome ListPartitionMigrations(const CommandContext& context, const HmcArgument
 }
 
 Outcome Lslparmigr(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kLslparmigrSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kLslparmigrUsage), .err = "", .status = 0};
   const auto resource = arguments->Value("-r");
-  if (!resource) return UsageError("A required option is missing: -r", kUsage);
+  if (!resource) return UsageError("A required option is missing: -r", kLslparmigrUsage);
   if (*resource == "lpar") return ListPartitionMigrations(context, *arguments);
   for (const std::string_view other : {"msp", "procpool", "sys", "virtualio", "mempool"}) {
     if (*resource == other) return NotSimulated(fmt::format("lslparmigr -r {}", *resource));
   }
-  return UsageError(fmt::format("An invalid resource type was entered: {}", *resource), kUsage);
+  return UsageError(fmt::format("An invalid resource type was entered: {}", *resource),
+                    kLslparmigrUsage);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kMigrlparUsage =
     "Usage: migrlpar -o {m | v | s | c | r | l | h} -m managed-system\n"
     "                [-t target-managed-system]\n"
     "                [--ip IP-address [-u user-ID] [--passwd password]]\n"
@@ -34,13 +34,13 @@ constexpr std::string_view kUsage =
     "                [--vios \"VIOS-names\"] [-i \"input-data\"] [--timeout seconds]\n"
     "                [--suggestedvios] [--help]\n";
 
-const HmcOptionSpec kSpec = {.usage = kUsage,
-                             .valued = {"-o", "-m", "-t", "-p", "--id", "-n", "-f", "-i", "--ip",
-                                        "-u", "--passwd", "--vios", "--timeout"},
-                             .flags = {"--inactive", "--suggestedvios"},
-                             .field_list = false};
+const HmcOptionSpec kMigrlparSpec = {.usage = kMigrlparUsage,
+                                     .valued = {"-o", "-m", "-t", "-p", "--id", "-n", "-f", "-i",
+                                                "--ip", "-u", "--passwd", "--vios", "--timeout"},
+                                     .flags = {"--inactive", "--suggestedvios"},
+                                     .field_list = false};
 
-constexpr std::string_view kOperations = "mvscrlh";
+constexpr std::string_view kMigrlparOperations = "mvscrlh";
 
 // The console's login name: a remote login defaults to the same user.
 std::string LoginUser(const CommandContext& context) {
@@ -128,28 +128,30 @@ Outcome ChangeMove(const CommandContext& context, char operation, const std::str
 }
 
 Outcome Migrlpar(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kMigrlparSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kMigrlparUsage), .err = "", .status = 0};
   const auto operation = arguments->Value("-o");
-  if (!operation) return UsageError("A required option is missing: -o", kUsage);
+  if (!operation) return UsageError("A required option is missing: -o", kMigrlparUsage);
   if (*operation == "set") return NotSimulated("migrlpar -o set");
-  if (operation->size() != 1 || kOperations.find(operation->front()) == std::string_view::npos) {
-    return UsageError(fmt::format("An invalid operation was entered: {}", *operation), kUsage);
+  if (operation->size() != 1 ||
+      kMigrlparOperations.find(operation->front()) == std::string_view::npos) {
+    return UsageError(fmt::format("An invalid operation was entered: {}", *operation),
+                      kMigrlparUsage);
   }
   const char op = operation->front();
   if (arguments->Has("--suggestedvios") && op != 'v') {
-    return UsageError("The --suggestedvios option is only valid with -o v.", kUsage);
+    return UsageError("The --suggestedvios option is only valid with -o v.", kMigrlparUsage);
   }
   if (op == 'v' || op == 'm') {
-    const auto request = ReadMoveRequest(*arguments, LoginUser(context), kUsage);
+    const auto request = ReadMoveRequest(*arguments, LoginUser(context), kMigrlparUsage);
     if (!request) return request.error();
     if (arguments->Has("--suggestedvios")) return SuggestVios(context, *request);
     return op == 'v' ? Validate(context, *request) : Move(context, *request);
   }
   const auto system = arguments->Value("-m");
-  if (!system) return UsageError("A required option is missing: -m", kUsage);
-  const auto target = ReadPartitionTarget(*arguments, "-p", kUsage);
+  if (!system) return UsageError("A required option is missing: -m", kMigrlparUsage);
+  const auto target = ReadPartitionTarget(*arguments, "-p", kMigrlparUsage);
   if (!target) return target.error();
   if (op == 's') return Status(context, *system, *target);
   if (op == 'h') return History(context, *system, *target);

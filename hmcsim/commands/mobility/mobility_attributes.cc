@@ -12,7 +12,7 @@ namespace {
 // and this is the figure real systems report for concurrent active migrations.
 constexpr std::string_view kMaxMovesAtOnce = "16";
 
-std::string Flag(bool value) { return value ? "1" : "0"; }
+std::string MobilityAttributesFlag(bool value) { return value ? "1" : "0"; }
 
 }  // namespace
 
@@ -35,7 +35,8 @@ const std::vector<std::string>& PartitionMobilityFieldNames() {
 
 void AddPartitionMobilityFields(const ManagedSystem& system, const Partition& partition,
                                 Record& record) {
-  record.push_back({"mobility_capable", Flag(MobilityCapable(system, partition))});
+  record.push_back(
+      {"mobility_capable", MobilityAttributesFlag(MobilityCapable(system, partition))});
 }
 
 const std::vector<std::string>& SystemMobilityFieldNames() {
@@ -55,7 +56,7 @@ void AddSystemMobilityFields(const ManagedSystem& system, Record& record) {
     }
   }
   record.push_back({"max_lpars_per_migrate", capable ? std::string(kMaxMovesAtOnce) : "0"});
-  record.push_back({"mobility_capable", Flag(capable)});
+  record.push_back({"mobility_capable", MobilityAttributesFlag(capable)});
   record.push_back({"mover_service_lpar", mover});
 }
 
@@ -86,7 +87,8 @@ MobilityFilter SplitMobilityFilter(std::string_view text) {
 bool MobilityFilterSelects(const MobilityFilter& filter, const ManagedSystem& system,
                            const Partition& partition) {
   if (!filter.mobility_capable) return true;
-  return std::ranges::find(*filter.mobility_capable, Flag(MobilityCapable(system, partition))) !=
+  return std::ranges::find(*filter.mobility_capable,
+                           MobilityAttributesFlag(MobilityCapable(system, partition))) !=
          filter.mobility_capable->end();
 }
 

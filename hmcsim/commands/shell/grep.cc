@@ -17,7 +17,7 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kGrepUsage =
     "Usage: grep [OPTION]... PATTERNS [FILE]...\nTry 'grep --help' for more information.\n";
 
 struct GrepOptions {
@@ -74,7 +74,8 @@ bool Matches(std::string_view line, const std::vector<std::regex>& patterns, boo
 Outcome Grep(const CommandContext& context) {
   const auto& argv = context.invocation.argv;
   auto args = ParseGnuArguments("grep", std::span(argv).subspan(1), "ivqcnxEFGsh", "e");
-  if (!args) return {.out = "", .err = fmt::format("{}\n{}", args.error(), kUsage), .status = 2};
+  if (!args)
+    return {.out = "", .err = fmt::format("{}\n{}", args.error(), kGrepUsage), .status = 2};
   GrepOptions options;
   for (const auto& [letter, value] : args->options) {
     switch (letter) {
@@ -93,7 +94,7 @@ Outcome Grep(const CommandContext& context) {
   }
   std::vector<std::string> files = args->operands;
   if (options.patterns.empty()) {
-    if (files.empty()) return {.out = "", .err = std::string(kUsage), .status = 2};
+    if (files.empty()) return {.out = "", .err = std::string(kGrepUsage), .status = 2};
     options.patterns.push_back(files.front());
     files.erase(files.begin());
   }

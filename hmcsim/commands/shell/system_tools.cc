@@ -14,7 +14,7 @@ namespace {
 
 using shell::Outcome;
 
-Outcome UsageFailure(std::string_view program, const std::string& first_line) {
+Outcome SystemToolsUsageFailure(std::string_view program, const std::string& first_line) {
   return {.out = "",
           .err = fmt::format("{}\nTry '{} --help' for more information.\n", first_line, program),
           .status = 1};
@@ -59,9 +59,9 @@ Outcome Date(const CommandContext& context) {
     } else if (arg.starts_with("+")) {
       format = arg.substr(1);
     } else if (arg.starts_with("--")) {
-      return UsageFailure("date", fmt::format("date: unrecognized option '{}'", arg));
+      return SystemToolsUsageFailure("date", fmt::format("date: unrecognized option '{}'", arg));
     } else if (arg.starts_with("-") && arg.size() > 1) {
-      return UsageFailure("date", fmt::format("date: invalid option -- '{}'", arg[1]));
+      return SystemToolsUsageFailure("date", fmt::format("date: invalid option -- '{}'", arg[1]));
     } else {
       return {.out = "", .err = fmt::format("date: invalid date '{}'\n", arg), .status = 1};
     }
@@ -75,7 +75,7 @@ Outcome Date(const CommandContext& context) {
 Outcome Cat(const CommandContext& context) {
   const auto& argv = context.invocation.argv;
   auto args = ParseGnuArguments("cat", std::span(argv).subspan(1), "", "");
-  if (!args) return UsageFailure("cat", args.error());
+  if (!args) return SystemToolsUsageFailure("cat", args.error());
   if (args->operands.empty()) args->operands.push_back("-");
   Outcome outcome;
   for (const std::string& path : args->operands) {

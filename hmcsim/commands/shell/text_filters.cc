@@ -16,7 +16,8 @@ namespace {
 
 using shell::Outcome;
 
-Outcome UsageFailure(std::string_view program, std::string_view first_line, int status = 1) {
+Outcome TextFiltersUsageFailure(std::string_view program, std::string_view first_line,
+                                int status = 1) {
   return {.out = "",
           .err = fmt::format("{}\nTry '{} --help' for more information.\n", first_line, program),
           .status = status};
@@ -115,7 +116,7 @@ class PositionList {
 Outcome Cut(const CommandContext& context) {
   const auto& argv = context.invocation.argv;
   auto args = ParseGnuArguments("cut", std::span(argv).subspan(1), "sn", "dfcb");
-  if (!args) return UsageFailure("cut", args.error());
+  if (!args) return TextFiltersUsageFailure("cut", args.error());
   std::optional<std::string> delimiter;
   std::optional<std::string> list_text;
   bool by_field = false;
@@ -124,23 +125,26 @@ Outcome Cut(const CommandContext& context) {
     if (letter == 'd') delimiter = value;
     if (letter == 's') only_delimited = true;
     if (letter == 'f' || letter == 'c' || letter == 'b') {
-      if (list_text) return UsageFailure("cut", "cut: only one type of list may be specified");
+      if (list_text)
+        return TextFiltersUsageFailure("cut", "cut: only one type of list may be specified");
       list_text = value;
       by_field = letter == 'f';
     }
   }
   if (!list_text) {
-    return UsageFailure("cut", "cut: you must specify a list of bytes, characters, or fields");
+    return TextFiltersUsageFailure("cut",
+                                   "cut: you must specify a list of bytes, characters, or fields");
   }
   if (delimiter && delimiter->size() != 1) {
-    return UsageFailure("cut", "cut: the delimiter must be a single character");
+    return TextFiltersUsageFailure("cut", "cut: the delimiter must be a single character");
   }
   if (delimiter && !by_field) {
-    return UsageFailure("cut",
-                        "cut: an input delimiter may be specified only when operating on fields");
+    return TextFiltersUsageFailure(
+        "cut", "cut: an input delimiter may be specified only when operating on fields");
   }
   const std::optional<PositionList> list = PositionList::Parse(*list_text);
-  if (!list) return UsageFailure("cut", fmt::format("cut: invalid field value '{}'", *list_text));
+  if (!list)
+    return TextFiltersUsageFailure("cut", fmt::format("cut: invalid field value '{}'", *list_text));
   auto text = ReadInputs("cut", args->operands, context);
   if (!text) return text.error();
 
@@ -182,7 +186,7 @@ Outcome HeadOrTail(const CommandContext& context, bool head) {
   const std::vector<std::string> args_in =
       NumberOptionToN(std::span(context.invocation.argv).subspan(1));
   auto args = ParseGnuArguments(program, args_in, "qv", "n");
-  if (!args) return UsageFailure(program, args.error());
+  if (!args) return TextFiltersUsageFailure(program, args.error());
   long count = 10;
   bool from_start = false;
   for (const auto& [letter, value] : args->options) {
@@ -222,7 +226,7 @@ Outcome HeadOrTail(const CommandContext& context, bool head) {
 Outcome Wc(const CommandContext& context) {
   const auto& argv = context.invocation.argv;
   auto args = ParseGnuArguments("wc", std::span(argv).subspan(1), "lwcm", "");
-  if (!args) return UsageFailure("wc", args.error());
+  if (!args) return TextFiltersUsageFailure("wc", args.error());
   bool lines = false;
   bool words = false;
   bool bytes = false;
@@ -261,7 +265,7 @@ Outcome Wc(const CommandContext& context) {
 Outcome Sort(const CommandContext& context) {
   const auto& argv = context.invocation.argv;
   auto args = ParseGnuArguments("sort", std::span(argv).subspan(1), "runf", "");
-  if (!args) return UsageFailure("sort", args.error(), 2);
+  if (!args) return TextFiltersUsageFailure("sort", args.error(), 2);
   bool reverse = false;
   bool unique = false;
   bool numeric = false;

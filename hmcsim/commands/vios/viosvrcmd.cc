@@ -17,12 +17,14 @@ namespace {
 
 using shell::Outcome;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kViosvrcmdUsage =
     "Usage: viosvrcmd -m managed-system {-p partition-name | --id partition-ID}\n"
     "                 -c \"command\" [--help]\n";
 
-const HmcOptionSpec kSpec = {
-    .usage = kUsage, .valued = {"-m", "-p", "--id", "-c"}, .flags = {}, .field_list = false};
+const HmcOptionSpec kViosvrcmdSpec = {.usage = kViosvrcmdUsage,
+                                      .valued = {"-m", "-p", "--id", "-c"},
+                                      .flags = {},
+                                      .field_list = false};
 
 // The console's form of a failure on (or on the way to) the server: the reason, a blank
 // line and the return code, on stdout.
@@ -37,7 +39,7 @@ Outcome CommandFailed(std::string_view reason, int rc) {
 // Commands that change the server's devices are reconfigurations of the partition; those
 // that only look are not.
 std::optional<NamedPartition> ChangedByViosvrcmd(const std::vector<std::string>& argv) {
-  const auto arguments = ParseHmcArguments(argv, kSpec);
+  const auto arguments = ParseHmcArguments(argv, kViosvrcmdSpec);
   if (!arguments || arguments->help) return std::nullopt;
   const auto command = arguments->Value("-c");
   if (!command || !ChangesViosDevices(*command)) return std::nullopt;
@@ -45,15 +47,15 @@ std::optional<NamedPartition> ChangedByViosvrcmd(const std::vector<std::string>&
 }
 
 Outcome Viosvrcmd(const CommandContext& context) {
-  auto arguments = ParseHmcArguments(context.invocation.argv, kSpec);
+  auto arguments = ParseHmcArguments(context.invocation.argv, kViosvrcmdSpec);
   if (!arguments) return arguments.error();
-  if (arguments->help) return {.out = std::string(kUsage), .err = "", .status = 0};
+  if (arguments->help) return {.out = std::string(kViosvrcmdUsage), .err = "", .status = 0};
   const auto system_name = arguments->Value("-m");
-  if (!system_name) return UsageError("A required option is missing: -m", kUsage);
-  const auto target = ReadPartitionTarget(*arguments, "-p", kUsage);
+  if (!system_name) return UsageError("A required option is missing: -m", kViosvrcmdUsage);
+  const auto target = ReadPartitionTarget(*arguments, "-p", kViosvrcmdUsage);
   if (!target) return target.error();
   const auto command = arguments->Value("-c");
-  if (!command) return UsageError("A required option is missing: -c", kUsage);
+  if (!command) return UsageError("A required option is missing: -c", kViosvrcmdUsage);
 
   // Commands that change the server (cfgdev, vfcmap) and those that only look run alike.
   std::optional<Outcome> answer;

@@ -31,14 +31,14 @@ std::optional<std::chrono::sys_seconds> toInstant(CivilTime t, std::chrono::seco
   return civilInstant(t);
 }
 
-struct ZoneAbbreviation {
+struct DateTimeReaderZoneAbbreviation {
   std::string_view name;
   int minutes_east;
 };
 
 // Abbreviations that name one zone offset wherever a console is likely to stand. Others
 // (IST, BST, CST in China ...) are ambiguous and read as UTC, like unknown ones.
-constexpr std::array<ZoneAbbreviation, 30> kZones = {{
+constexpr std::array<DateTimeReaderZoneAbbreviation, 30> kDateTimeReaderZones = {{
     {"UTC", 0},        {"GMT", 0},        {"SAST", 120},     {"WET", 0},        {"WEST", 60},
     {"CET", 60},       {"CEST", 120},     {"MET", 60},       {"MEST", 120},     {"EET", 120},
     {"EEST", 180},     {"MSK", 180},      {"EST", -5 * 60},  {"EDT", -4 * 60},  {"CST", -6 * 60},
@@ -78,7 +78,7 @@ std::optional<std::chrono::seconds> abbreviationOffset(std::string_view zone) {
   for (const char c : zone) {
     if (!isCapital(c)) return std::nullopt;
   }
-  for (const ZoneAbbreviation& known : kZones) {
+  for (const DateTimeReaderZoneAbbreviation& known : kDateTimeReaderZones) {
     if (zone == known.name) return std::chrono::minutes{known.minutes_east};
   }
   return std::chrono::seconds{0};

@@ -13,7 +13,7 @@ namespace vantrel::console {
 namespace {
 
 // The comma-separated names of a -F list, for parseCSVOutput.
-std::vector<std::string> fieldNames(std::string_view list) {
+std::vector<std::string> usersSecurityFieldNames(std::string_view list) {
   std::vector<std::string> names;
   for (const std::string_view name : splitAll(list, ',')) names.emplace_back(name);
   return names;
@@ -66,14 +66,16 @@ Result<AttributeMap> attributesOf(const Client& client, std::string_view command
 
 std::vector<HMCUser> hmcUsersFromListing(std::string_view output) {
   std::vector<HMCUser> users;
-  for (const AttributeMap& line : parseCSVOutput(output, fieldNames(kHMCUserListFields))) {
+  for (const AttributeMap& line :
+       parseCSVOutput(output, usersSecurityFieldNames(kHMCUserListFields))) {
     users.push_back(userFromLine(line));
   }
   return users;
 }
 
 std::optional<HMCUser> hmcUserFromListing(std::string_view output) {
-  const std::vector<AttributeMap> lines = parseCSVOutput(output, fieldNames(kHMCUserFields));
+  const std::vector<AttributeMap> lines =
+      parseCSVOutput(output, usersSecurityFieldNames(kHMCUserFields));
   if (lines.empty()) return std::nullopt;
   HMCUser user = userFromLine(lines.front());
   user.MinPwdAge = parseInt(lines.front().Get("min_pwdage"));

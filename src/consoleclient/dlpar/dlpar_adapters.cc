@@ -34,8 +34,8 @@ Result<std::string> withAttributes(std::string_view system_name, std::string_vie
   return command + fmt::format(" -a \"{}\"", *attributes);
 }
 
-std::string forLpar(std::string_view what, std::string_view lpar_name,
-                    std::string_view system_name) {
+std::string dlparAdaptersForLpar(std::string_view what, std::string_view lpar_name,
+                                 std::string_view system_name) {
   return fmt::format("DLPAR {} failed for {} on {}", what, lpar_name, system_name);
 }
 
@@ -56,7 +56,7 @@ Status addStorageAdapter(const Client& client, std::string_view system_name,
   return runChange(client,
                    virtualio(system_name, "a", lpar_name, subtype, slot_num,
                              partner(adapter_type, remote_lpar_id, remote_slot_num)),
-                   forLpar(what, lpar_name, system_name));
+                   dlparAdaptersForLpar(what, lpar_name, system_name));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ Status DLPARAddVirtualEthAdapter(const Client& client, std::string_view system_n
                    virtualio(system_name, "a", lpar_name, "eth", slot_num,
                              fmt::format("ieee_virtual_eth={},port_vlan_id={}", is_ieee ? "1" : "0",
                                          port_vlan_id)),
-                   forLpar("add virtual Ethernet adapter", lpar_name, system_name));
+                   dlparAdaptersForLpar("add virtual Ethernet adapter", lpar_name, system_name));
 }
 
 Status DLPARAddVirtualEthAdapterAdvanced(const Client& client, std::string_view system_name,
@@ -93,13 +93,13 @@ Status DLPARAddVirtualEthAdapterAdvanced(const Client& client, std::string_view 
   return runChange(
       client,
       withAttributes(system_name, "a", lpar_name, "eth", slot_num, adapterAttributeList(attrs)),
-      forLpar("add virtual Ethernet adapter", lpar_name, system_name));
+      dlparAdaptersForLpar("add virtual Ethernet adapter", lpar_name, system_name));
 }
 
 Status DLPARRemoveVirtualEthAdapter(const Client& client, std::string_view system_name,
                                     std::string_view lpar_name, std::int64_t slot_num) {
   return runChange(client, virtualio(system_name, "r", lpar_name, "eth", slot_num),
-                   forLpar("remove virtual Ethernet adapter", lpar_name, system_name));
+                   dlparAdaptersForLpar("remove virtual Ethernet adapter", lpar_name, system_name));
 }
 
 Status DLPARModifyVirtualEthAdapter(const Client& client, std::string_view system_name,
@@ -108,7 +108,7 @@ Status DLPARModifyVirtualEthAdapter(const Client& client, std::string_view syste
   return runChange(
       client,
       withAttributes(system_name, "s", lpar_name, "eth", slot_num, adapterAttributeList(attrs)),
-      forLpar("modify virtual Ethernet adapter", lpar_name, system_name));
+      dlparAdaptersForLpar("modify virtual Ethernet adapter", lpar_name, system_name));
 }
 
 Status DLPARAddVirtualSCSIClientAdapter(const Client& client, std::string_view system_name,
@@ -128,7 +128,7 @@ Status DLPARAddVirtualSCSIServerAdapter(const Client& client, std::string_view s
 Status DLPARRemoveVirtualSCSIAdapter(const Client& client, std::string_view system_name,
                                      std::string_view lpar_name, std::int64_t slot_num) {
   return runChange(client, virtualio(system_name, "r", lpar_name, "scsi", slot_num),
-                   forLpar("remove virtual SCSI adapter", lpar_name, system_name));
+                   dlparAdaptersForLpar("remove virtual SCSI adapter", lpar_name, system_name));
 }
 
 Status DLPARAddVirtualFCClientAdapter(const Client& client, std::string_view system_name,
@@ -143,7 +143,8 @@ Status DLPARAddVirtualFCClientAdapterWithWWPN(const Client& client, std::string_
                                               std::int64_t remote_lpar_id,
                                               std::int64_t remote_slot_num, std::string_view wwpn1,
                                               std::string_view wwpn2) {
-  const std::string what = forLpar("add virtual FC client adapter", lpar_name, system_name);
+  const std::string what =
+      dlparAdaptersForLpar("add virtual FC client adapter", lpar_name, system_name);
   const Result<std::string> first = attributeListValue("wwpn1", wwpn1);
   if (!first) return runChange(client, std::unexpected(first.error()), what);
   const Result<std::string> second = attributeListValue("wwpn2", wwpn2);
@@ -166,7 +167,7 @@ Status DLPARAddVirtualFCServerAdapter(const Client& client, std::string_view sys
 Status DLPARRemoveVirtualFCAdapter(const Client& client, std::string_view system_name,
                                    std::string_view lpar_name, std::int64_t slot_num) {
   return runChange(client, virtualio(system_name, "r", lpar_name, "fc", slot_num),
-                   forLpar("remove virtual FC adapter", lpar_name, system_name));
+                   dlparAdaptersForLpar("remove virtual FC adapter", lpar_name, system_name));
 }
 
 }  // namespace vantrel::console

@@ -25,8 +25,8 @@ std::string chhwresMove(std::string_view resource, std::string_view system_name,
                      quoteArg(source_lpar), quoteArg(target_lpar), rest);
 }
 
-std::string forLpar(std::string_view what, std::string_view lpar_name,
-                    std::string_view system_name) {
+std::string dlparResourcesForLpar(std::string_view what, std::string_view lpar_name,
+                                  std::string_view system_name) {
   return fmt::format("DLPAR {} failed for {} on {}", what, lpar_name, system_name);
 }
 
@@ -51,14 +51,14 @@ Status DLPARAddProcessor(const Client& client, std::string_view system_name,
                          std::string_view lpar_name, std::int64_t quantity) {
   return runChange(client,
                    chhwres("proc", system_name, "a", lpar_name, fmt::format("-q {}", quantity)),
-                   forLpar("add processor", lpar_name, system_name));
+                   dlparResourcesForLpar("add processor", lpar_name, system_name));
 }
 
 Status DLPARRemoveProcessor(const Client& client, std::string_view system_name,
                             std::string_view lpar_name, std::int64_t quantity) {
   return runChange(client,
                    chhwres("proc", system_name, "r", lpar_name, fmt::format("-q {}", quantity)),
-                   forLpar("remove processor", lpar_name, system_name));
+                   dlparResourcesForLpar("remove processor", lpar_name, system_name));
 }
 
 Status DLPARMoveProcessor(const Client& client, std::string_view system_name,
@@ -83,14 +83,14 @@ Status DLPARAddVirtualProcs(const Client& client, std::string_view system_name,
                             std::string_view lpar_name, std::int64_t quantity) {
   return runChange(
       client, chhwres("proc", system_name, "a", lpar_name, fmt::format("--procs {}", quantity)),
-      forLpar("add virtual procs", lpar_name, system_name));
+      dlparResourcesForLpar("add virtual procs", lpar_name, system_name));
 }
 
 Status DLPARRemoveVirtualProcs(const Client& client, std::string_view system_name,
                                std::string_view lpar_name, std::int64_t quantity) {
   return runChange(
       client, chhwres("proc", system_name, "r", lpar_name, fmt::format("--procs {}", quantity)),
-      forLpar("remove virtual procs", lpar_name, system_name));
+      dlparResourcesForLpar("remove virtual procs", lpar_name, system_name));
 }
 
 Status DLPARModifyProcConfig(const Client& client, std::string_view system_name,
@@ -100,7 +100,7 @@ Status DLPARModifyProcConfig(const Client& client, std::string_view system_name,
       client,
       chhwres("proc", system_name, quoteArg(operation), lpar_name,
               fmt::format("--procunits {} --procs {}", FormatFixed(proc_units, 2), virtual_procs)),
-      forLpar("modify proc config", lpar_name, system_name));
+      dlparResourcesForLpar("modify proc config", lpar_name, system_name));
 }
 
 Status DLPARSetUncappedWeight(const Client& client, std::string_view system_name,
@@ -111,7 +111,7 @@ Status DLPARSetUncappedWeight(const Client& client, std::string_view system_name
   return runChange(
       client,
       chhwres("proc", system_name, "s", lpar_name, fmt::format("-a \"uncap_weight={}\"", weight)),
-      forLpar("set uncapped weight", lpar_name, system_name));
+      dlparResourcesForLpar("set uncapped weight", lpar_name, system_name));
 }
 
 Status DLPARSetSharingMode(const Client& client, std::string_view system_name,
@@ -121,7 +121,8 @@ Status DLPARSetSharingMode(const Client& client, std::string_view system_name,
     command = chhwres("proc", system_name, "s", lpar_name,
                       fmt::format("-a \"sharing_mode={}\"", *command));
   }
-  return runChange(client, command, forLpar("set sharing mode", lpar_name, system_name));
+  return runChange(client, command,
+                   dlparResourcesForLpar("set sharing mode", lpar_name, system_name));
 }
 
 }  // namespace vantrel::console

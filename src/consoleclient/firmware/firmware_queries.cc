@@ -14,7 +14,7 @@ namespace vantrel::console {
 namespace {
 
 // The names of a -F list, in order.
-std::vector<std::string> fieldNames(std::string_view fields) {
+std::vector<std::string> firmwareQueriesFieldNames(std::string_view fields) {
   std::vector<std::string> names;
   for (const std::string_view name : splitAll(fields, ',')) names.emplace_back(name);
   return names;
@@ -57,13 +57,14 @@ FirmwareLevel firmwareLevelFromOutput(std::string_view system_name, std::string_
 }
 
 AttributeMap detailedFirmwareFromOutput(std::string_view output) {
-  std::vector<AttributeMap> lines = parseCSVOutput(output, fieldNames(kDetailedFirmwareFields));
+  std::vector<AttributeMap> lines =
+      parseCSVOutput(output, firmwareQueriesFieldNames(kDetailedFirmwareFields));
   if (lines.empty()) return {};
   return std::move(lines.front());
 }
 
 std::vector<AttributeMap> ioAdapterVPDFromOutput(std::string_view output) {
-  return parseCSVOutput(output, fieldNames(kIOAdapterVPDFields));
+  return parseCSVOutput(output, firmwareQueriesFieldNames(kIOAdapterVPDFields));
 }
 
 Result<FirmwareLevel> GetSystemFirmwareLevel(const Client& client, std::string_view system_name) {

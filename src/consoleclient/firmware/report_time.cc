@@ -23,7 +23,7 @@ Civil civil(std::chrono::sys_seconds time) {
 }
 
 // "2024-05-01T10:00:00" followed by `fraction` and "Z".
-std::string rfc3339(std::chrono::sys_seconds seconds, std::chrono::nanoseconds fraction) {
+std::string reportTimeRfc3339(std::chrono::sys_seconds seconds, std::chrono::nanoseconds fraction) {
   const Civil c = civil(seconds);
   std::string digits;
   if (fraction.count() > 0) {
@@ -39,11 +39,11 @@ std::string rfc3339(std::chrono::sys_seconds seconds, std::chrono::nanoseconds f
 
 std::string formatRFC3339(std::chrono::system_clock::time_point time) {
   const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
-  return rfc3339(seconds, time - seconds);
+  return reportTimeRfc3339(seconds, time - seconds);
 }
 
 std::string formatRFC3339(std::chrono::sys_seconds time) {
-  return rfc3339(time, std::chrono::nanoseconds(0));
+  return reportTimeRfc3339(time, std::chrono::nanoseconds(0));
 }
 
 std::string formatRFC1123(std::chrono::system_clock::time_point time) {

@@ -15,7 +15,7 @@ namespace vantrel::console {
 namespace {
 
 // The field list of the profile listing, which parseLPARProfilesFromOutput reads by.
-const std::vector<std::string>& listFields() {
+const std::vector<std::string>& lparProfilesListFields() {
   static const std::vector<std::string> fields = {
       "name", "lpar_name",
       "min_mem", "desired_mem", "max_mem",
@@ -96,7 +96,7 @@ Result<AttributeMap> profileAttributesFromOutput(std::string_view output,
 
 std::vector<LPARProfile> parseLPARProfilesFromOutput(std::string_view output) {
   std::vector<LPARProfile> profiles;
-  for (const AttributeMap& record : parseCSVOutput(output, listFields())) {
+  for (const AttributeMap& record : parseCSVOutput(output, lparProfilesListFields())) {
     profiles.push_back(listedFields(record));
   }
   return profiles;
@@ -132,9 +132,9 @@ Result<std::vector<LPARProfile>> ListLPARProfiles(const Client& client,
       fmt::format("failed to list profiles for LPAR {} on {}", lpar_name, system_name);
   const Result<std::string> filter = lparFilter(lpar_name);
   if (!filter) return std::unexpected(Error::Wrap(prefix, filter.error()));
-  const Result<std::string> output = client.Run(fmt::format(
-      "lssyscfg -r prof -m {} {} -F {}", quoteArg(system_name), *filter,
-      fmt::join(listFields(), ",")));
+  const Result<std::string> output =
+      client.Run(fmt::format("lssyscfg -r prof -m {} {} -F {}", quoteArg(system_name), *filter,
+                             fmt::join(lparProfilesListFields(), ",")));
   if (!output) return std::unexpected(Error::Wrap(prefix, output.error()));
   return parseLPARProfilesFromOutput(*output);
 }

@@ -54,21 +54,24 @@ TEST(ParseLPARProfilesFromOutputTest, ReadsOneProfilePerLineByFieldPosition) {
   EXPECT_EQ(profiles[1].MaxVirtualSlots, 20);
 }
 
-constexpr char kFCPair1[] = "504/client/2/vio_server1/8/c050760431670010,c050760431670011/1";
-constexpr char kFCPair2[] = "604/client/3/vio_server2/8/c0507604316700aa,c0507604316700ab/1";
+constexpr char kLparProfilesFCPair1[] =
+    "504/client/2/vio_server1/8/c050760431670010,c050760431670011/1";
+constexpr char kLparProfilesFCPair2[] =
+    "604/client/3/vio_server2/8/c0507604316700aa,c0507604316700ab/1";
 
 // A profile line as a real console prints it: adapters holding commas are quoted twice.
 TEST(LparProfileFromAttributesTest, FillsEveryFieldAndKeepsEachAdapterWhole) {
   const std::string line =
-      std::string("name=normal,lpar_name=aix1,lpar_id=5,lpar_env=aixlinux,all_resources=0,"
-                  "profile_type=default,min_mem=1024,desired_mem=4096,max_mem=8192,"
-                  "proc_mode=shared,min_proc_units=0.1,desired_proc_units=0.5,"
-                  "max_proc_units=2.0,min_procs=1,desired_procs=2,max_procs=4,"
-                  "sharing_mode=uncap,uncap_weight=128,io_slots=none,"
-                  R"("virtual_eth_adapters=""2/1/1/3,4,5/0/1"",3/0/5//0/0",)"
-                  R"("virtual_scsi_adapters=4/client/1/vios1/20/1,5/client/2/vios2/20/1",)"
-                  R"("virtual_fc_adapters="")") +
-      kFCPair1 + R"("","")" + kFCPair2 +
+      std::string(
+          "name=normal,lpar_name=aix1,lpar_id=5,lpar_env=aixlinux,all_resources=0,"
+          "profile_type=default,min_mem=1024,desired_mem=4096,max_mem=8192,"
+          "proc_mode=shared,min_proc_units=0.1,desired_proc_units=0.5,"
+          "max_proc_units=2.0,min_procs=1,desired_procs=2,max_procs=4,"
+          "sharing_mode=uncap,uncap_weight=128,io_slots=none,"
+          R"("virtual_eth_adapters=""2/1/1/3,4,5/0/1"",3/0/5//0/0",)"
+          R"("virtual_scsi_adapters=4/client/1/vios1/20/1,5/client/2/vios2/20/1",)"
+          R"("virtual_fc_adapters="")") +
+      kLparProfilesFCPair1 + R"("","")" + kLparProfilesFCPair2 +
       R"(""",boot_mode=norm,conn_monitoring=1,auto_start=1,max_virtual_slots=64)";
   const LPARProfile profile = lparProfileFromAttributes(parseAttributes(line));
 
@@ -92,8 +95,8 @@ TEST(LparProfileFromAttributesTest, FillsEveryFieldAndKeepsEachAdapterWhole) {
                              parseVirtualEthAdapterString("3/0/5//0/0")};
   want.VirtualSCSIAdapters = {parseVirtualSCSIAdapterString("4/client/1/vios1/20/1"),
                               parseVirtualSCSIAdapterString("5/client/2/vios2/20/1")};
-  want.VirtualFCAdapters = {parseVirtualFCAdapterString(kFCPair1),
-                            parseVirtualFCAdapterString(kFCPair2)};
+  want.VirtualFCAdapters = {parseVirtualFCAdapterString(kLparProfilesFCPair1),
+                            parseVirtualFCAdapterString(kLparProfilesFCPair2)};
   want.BootMode = "norm";
   want.ConnMonitorEnabled = true;
   want.AutoStart = true;

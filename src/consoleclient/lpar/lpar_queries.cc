@@ -14,7 +14,7 @@ namespace vantrel::console {
 namespace {
 
 // The field list of the partition listing, which parseLPARsFromOutput reads by.
-const std::vector<std::string>& listFields() {
+const std::vector<std::string>& lparQueriesListFields() {
   static const std::vector<std::string> fields = {
       "name",     "lpar_id",   "state",      "default_profile", "curr_profile",
       "lpar_env", "rmc_state", "rmc_ipaddr", "os_version"};
@@ -57,7 +57,7 @@ Result<AttributeMap> getAllocation(const Client& client, std::string_view resour
 
 std::vector<LPAR> parseLPARsFromOutput(std::string_view output, std::string_view system_name) {
   std::vector<LPAR> lpars;
-  for (const AttributeMap& record : parseCSVOutput(output, listFields())) {
+  for (const AttributeMap& record : parseCSVOutput(output, lparQueriesListFields())) {
     LPAR lpar;
     lpar.Name = record.Get("name");
     lpar.ID = parseInt64(record.Get("lpar_id"));
@@ -120,8 +120,9 @@ Result<LPARProfileSync> parseLPARProfileSync(std::string_view output) {
 }
 
 Result<std::vector<LPAR>> ListLPARs(const Client& client, std::string_view system_name) {
-  const Result<std::string> output = client.Run(fmt::format(
-      "lssyscfg -r lpar -m {} -F {}", quoteArg(system_name), fmt::join(listFields(), ",")));
+  const Result<std::string> output =
+      client.Run(fmt::format("lssyscfg -r lpar -m {} -F {}", quoteArg(system_name),
+                             fmt::join(lparQueriesListFields(), ",")));
   if (!output) {
     return std::unexpected(
         Error::Wrap(fmt::format("failed to list LPARs on {}", system_name), output.error()));

@@ -19,7 +19,7 @@ namespace {
 //
 // Values that the console would read as separators or quoting are refused rather than sent
 // (attribute_value.h).
-class AttributeList {
+class LparCreateAttributeList {
  public:
   // `attribute` exactly as given.
   void Add(std::string attribute) { attributes_.push_back(std::move(attribute)); }
@@ -80,7 +80,7 @@ Error nameRequired() { return Error::New("LPAR name is required"); }
 
 Result<std::string> buildCreateLPARAttributes(const CreateLPARConfig& c) {
   if (c.Name.empty()) return std::unexpected(nameRequired());
-  AttributeList list;
+  LparCreateAttributeList list;
   list.Text("name", c.Name);
   list.Number("lpar_id", c.LPARId, c.LPARId > 0);
   list.Text("profile_name", c.ProfileName.empty() ? "default_profile" : c.ProfileName);

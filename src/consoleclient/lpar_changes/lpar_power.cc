@@ -14,7 +14,7 @@ namespace vantrel::console {
 namespace {
 
 // Runs `command`; a failure is wrapped in `what`, the output of a success is dropped.
-Status runChange(const Client& client, const std::string& command, std::string_view what) {
+Status lparPowerRunChange(const Client& client, const std::string& command, std::string_view what) {
   const Result<std::string> output = client.Run(command);
   if (!output) return std::unexpected(Error::Wrap(what, output.error()));
   return Ok();
@@ -45,18 +45,18 @@ std::optional<std::string> netbootFailureIn(std::string_view output) {
 
 Status ActivateLPAR(const Client& client, std::string_view system_name,
                     std::string_view lpar_name) {
-  return runChange(client, chsysstateCommand(system_name, "on", lpar_name),
-                   fmt::format("failed to activate LPAR {} on {}", lpar_name, system_name));
+  return lparPowerRunChange(
+      client, chsysstateCommand(system_name, "on", lpar_name),
+      fmt::format("failed to activate LPAR {} on {}", lpar_name, system_name));
 }
 
 Status ActivateLPARWithProfile(const Client& client, std::string_view system_name,
                                std::string_view lpar_name, std::string_view profile_name) {
-  return runChange(
-      client,
-      chsysstateCommand(system_name, "on", lpar_name,
-                        fmt::format(" -f {}", quoteArg(profile_name))),
-      fmt::format("failed to activate LPAR {} with profile {} on {}", lpar_name, profile_name,
-                  system_name));
+  return lparPowerRunChange(client,
+                            chsysstateCommand(system_name, "on", lpar_name,
+                                              fmt::format(" -f {}", quoteArg(profile_name))),
+                            fmt::format("failed to activate LPAR {} with profile {} on {}",
+                                        lpar_name, profile_name, system_name));
 }
 
 Status ActivateLPARWithBootMode(const Client& client, std::string_view system_name,
@@ -64,7 +64,7 @@ Status ActivateLPARWithBootMode(const Client& client, std::string_view system_na
                                 std::string_view boot_mode) {
   const std::string profile_option =
       profile_name.empty() ? std::string() : fmt::format(" -f {}", quoteArg(profile_name));
-  return runChange(
+  return lparPowerRunChange(
       client,
       chsysstateCommand(system_name, "on", lpar_name,
                         fmt::format("{} -b {}", profile_option, quoteArg(boot_mode))),
@@ -74,15 +74,16 @@ Status ActivateLPARWithBootMode(const Client& client, std::string_view system_na
 
 Status ActivateLPARToOpenFirmware(const Client& client, std::string_view system_name,
                                   std::string_view lpar_name) {
-  return runChange(
+  return lparPowerRunChange(
       client, chsysstateCommand(system_name, "on", lpar_name, " -b of"),
       fmt::format("failed to activate LPAR {} to Open Firmware on {}", lpar_name, system_name));
 }
 
 Status ActivateLPARToSMS(const Client& client, std::string_view system_name,
                          std::string_view lpar_name) {
-  return runChange(client, chsysstateCommand(system_name, "on", lpar_name, " -b sms"),
-                   fmt::format("failed to activate LPAR {} to SMS on {}", lpar_name, system_name));
+  return lparPowerRunChange(
+      client, chsysstateCommand(system_name, "on", lpar_name, " -b sms"),
+      fmt::format("failed to activate LPAR {} to SMS on {}", lpar_name, system_name));
 }
 
 std::string buildNetbootCommand(const NetbootLPARConfig& config) {
@@ -119,55 +120,58 @@ Status NetbootLPAR(const Client& client, const NetbootLPARConfig& config) {
 
 Status ShutdownLPAR(const Client& client, std::string_view system_name,
                     std::string_view lpar_name) {
-  return runChange(client, chsysstateCommand(system_name, "osshutdown", lpar_name),
-                   fmt::format("failed to shutdown LPAR {} on {}", lpar_name, system_name));
+  return lparPowerRunChange(
+      client, chsysstateCommand(system_name, "osshutdown", lpar_name),
+      fmt::format("failed to shutdown LPAR {} on {}", lpar_name, system_name));
 }
 
 Status ShutdownLPARImmediate(const Client& client, std::string_view system_name,
                              std::string_view lpar_name) {
-  return runChange(
+  return lparPowerRunChange(
       client, chsysstateCommand(system_name, "osshutdown", lpar_name, " --immed"),
       fmt::format("failed to immediately shutdown LPAR {} on {}", lpar_name, system_name));
 }
 
 Status ShutdownLPARAndRestart(const Client& client, std::string_view system_name,
                               std::string_view lpar_name) {
-  return runChange(
+  return lparPowerRunChange(
       client, chsysstateCommand(system_name, "osshutdown", lpar_name, " --immed --restart"),
       fmt::format("failed to shutdown and restart LPAR {} on {}", lpar_name, system_name));
 }
 
 Status PowerOffLPAR(const Client& client, std::string_view system_name,
                     std::string_view lpar_name) {
-  return runChange(client, chsysstateCommand(system_name, "shutdown", lpar_name, " --immed"),
-                   fmt::format("failed to power off LPAR {} on {}", lpar_name, system_name));
+  return lparPowerRunChange(
+      client, chsysstateCommand(system_name, "shutdown", lpar_name, " --immed"),
+      fmt::format("failed to power off LPAR {} on {}", lpar_name, system_name));
 }
 
 Status RestartLPAR(const Client& client, std::string_view system_name,
                    std::string_view lpar_name) {
-  return runChange(
+  return lparPowerRunChange(
       client, chsysstateCommand(system_name, "shutdown", lpar_name, " --immed --restart"),
       fmt::format("failed to restart LPAR {} on {}", lpar_name, system_name));
 }
 
 Status DumpRestartLPAR(const Client& client, std::string_view system_name,
                        std::string_view lpar_name) {
-  return runChange(client, chsysstateCommand(system_name, "dumprestart", lpar_name),
-                   fmt::format("failed to dump restart LPAR {} on {}", lpar_name, system_name));
+  return lparPowerRunChange(
+      client, chsysstateCommand(system_name, "dumprestart", lpar_name),
+      fmt::format("failed to dump restart LPAR {} on {}", lpar_name, system_name));
 }
 
 Status CloseVterm(const Client& client, std::string_view system_name,
                   std::string_view lpar_name) {
-  return runChange(client,
-                   fmt::format("rmvterm -m {} -p {}", quoteArg(system_name), quoteArg(lpar_name)),
-                   fmt::format("failed to close vterm for {} on {}", lpar_name, system_name));
+  return lparPowerRunChange(
+      client, fmt::format("rmvterm -m {} -p {}", quoteArg(system_name), quoteArg(lpar_name)),
+      fmt::format("failed to close vterm for {} on {}", lpar_name, system_name));
 }
 
 Status DeleteLPAR(const Client& client, std::string_view system_name,
                   std::string_view lpar_name) {
   // Usually no terminal is open, and then the close fails; that must not stop the delete.
   (void)CloseVterm(client, system_name, lpar_name);
-  return runChange(
+  return lparPowerRunChange(
       client,
       fmt::format("rmsyscfg -r lpar -m {} -n {}", quoteArg(system_name), quoteArg(lpar_name)),
       fmt::format("failed to delete LPAR {} on {}", lpar_name, system_name));
@@ -175,9 +179,9 @@ Status DeleteLPAR(const Client& client, std::string_view system_name,
 
 Status DeleteLPARByID(const Client& client, std::string_view system_name,
                       std::int64_t lpar_id) {
-  return runChange(client,
-                   fmt::format("rmsyscfg -r lpar -m {} --id {}", quoteArg(system_name), lpar_id),
-                   fmt::format("failed to delete LPAR ID {} on {}", lpar_id, system_name));
+  return lparPowerRunChange(
+      client, fmt::format("rmsyscfg -r lpar -m {} --id {}", quoteArg(system_name), lpar_id),
+      fmt::format("failed to delete LPAR ID {} on {}", lpar_id, system_name));
 }
 
 }  // namespace vantrel::console

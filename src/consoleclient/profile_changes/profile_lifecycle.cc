@@ -15,7 +15,7 @@ namespace vantrel::console {
 namespace {
 
 // Collects attributes in order and keeps the first value that cannot stand in the list.
-class AttributeList {
+class ProfileLifecycleAttributeList {
  public:
   void Text(std::string_view name, std::string_view value) {
     if (value.empty() || refusal_) return;
@@ -66,7 +66,7 @@ class AttributeList {
 Result<std::string> buildCreateLPARProfileAttributes(const CreateLPARProfileConfig& c) {
   if (c.ProfileName.empty()) return std::unexpected(Error::New("profile name is required"));
   if (c.LPARName.empty()) return std::unexpected(Error::New("LPAR name is required"));
-  AttributeList list;
+  ProfileLifecycleAttributeList list;
   list.Text("name", c.ProfileName);
   list.Text("lpar_name", c.LPARName);
   list.Number("min_mem", c.MinMemory);

@@ -12,8 +12,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr char kFCPair1[] = "504/client/2/vio_server1/8/c050760431670010,c050760431670011/1";
-constexpr char kFCPair2[] = "604/client/3/vio_server2/8/c0507604316700aa,c0507604316700ab/1";
+constexpr char kAdapterListFCPair1[] =
+    "504/client/2/vio_server1/8/c050760431670010,c050760431670011/1";
+constexpr char kAdapterListFCPair2[] =
+    "604/client/3/vio_server2/8/c0507604316700aa,c0507604316700ab/1";
 
 // Lines as real consoles print them. The attribute reader leaves the quotes of adapters that
 // hold commas in the value, unevenly: single where the value began or ended with one, doubled
@@ -26,24 +28,37 @@ TEST(SplitAdapterListTest, SplitsWhatTheAttributeReaderYieldsForConsoleLines) {
     Strings want_specs;
   } cases[] = {
       {R"(name=test_1,"virtual_eth_adapters=""2/1/1/3,4,5/0/1"",3/0/5//0/0",io_slots=none)",
-       "virtual_eth_adapters", R"("2/1/1/3,4,5/0/1"",3/0/5//0/0)",
+       "virtual_eth_adapters",
+       R"("2/1/1/3,4,5/0/1"",3/0/5//0/0)",
        {"2/1/1/3,4,5/0/1", "3/0/5//0/0"}},
-      {std::string(R"("virtual_fc_adapters="")") + kFCPair1 + R"("","")" + kFCPair2 + R"(""")",
-       "virtual_fc_adapters", std::string(R"(")") + kFCPair1 + R"("","")" + kFCPair2 + R"(")",
-       {kFCPair1, kFCPair2}},
-      {R"("virtual_eth_adapters=""2/1/1/3,4,5/0/1""")", "virtual_eth_adapters",
-       R"("2/1/1/3,4,5/0/1")", {"2/1/1/3,4,5/0/1"}},
+      {std::string(R"("virtual_fc_adapters="")") + kAdapterListFCPair1 + R"("","")" +
+           kAdapterListFCPair2 + R"(""")",
+       "virtual_fc_adapters",
+       std::string(R"(")") + kAdapterListFCPair1 + R"("","")" + kAdapterListFCPair2 + R"(")",
+       {kAdapterListFCPair1, kAdapterListFCPair2}},
+      {R"("virtual_eth_adapters=""2/1/1/3,4,5/0/1""")",
+       "virtual_eth_adapters",
+       R"("2/1/1/3,4,5/0/1")",
+       {"2/1/1/3,4,5/0/1"}},
       {R"("virtual_eth_adapters=3/0/5//0/0,""2/1/1/3,4,5/0/1"",4/0/6//0/0",lpar_id=3)",
-       "virtual_eth_adapters", R"(3/0/5//0/0,""2/1/1/3,4,5/0/1"",4/0/6//0/0)",
+       "virtual_eth_adapters",
+       R"(3/0/5//0/0,""2/1/1/3,4,5/0/1"",4/0/6//0/0)",
        {"3/0/5//0/0", "2/1/1/3,4,5/0/1", "4/0/6//0/0"}},
-      {R"("virtual_eth_adapters=3/0/5//0/0,""2/1/1/3,4,5/0/1""")", "virtual_eth_adapters",
-       R"(3/0/5//0/0,""2/1/1/3,4,5/0/1"")", {"3/0/5//0/0", "2/1/1/3,4,5/0/1"}},
-      {R"("virtual_eth_adapters=6/1/6//0/0,7/0/7//0/0")", "virtual_eth_adapters",
-       "6/1/6//0/0,7/0/7//0/0", {"6/1/6//0/0", "7/0/7//0/0"}},
-      {"virtual_scsi_adapters=2/server/5/nim1/3/0", "virtual_scsi_adapters",
-       "2/server/5/nim1/3/0", {"2/server/5/nim1/3/0"}},
+      {R"("virtual_eth_adapters=3/0/5//0/0,""2/1/1/3,4,5/0/1""")",
+       "virtual_eth_adapters",
+       R"(3/0/5//0/0,""2/1/1/3,4,5/0/1"")",
+       {"3/0/5//0/0", "2/1/1/3,4,5/0/1"}},
+      {R"("virtual_eth_adapters=6/1/6//0/0,7/0/7//0/0")",
+       "virtual_eth_adapters",
+       "6/1/6//0/0,7/0/7//0/0",
+       {"6/1/6//0/0", "7/0/7//0/0"}},
+      {"virtual_scsi_adapters=2/server/5/nim1/3/0",
+       "virtual_scsi_adapters",
+       "2/server/5/nim1/3/0",
+       {"2/server/5/nim1/3/0"}},
       {R"("virtual_fc_adapters=21/server/10/bt11/21//0,22/server/10/bt11/22//0")",
-       "virtual_fc_adapters", "21/server/10/bt11/21//0,22/server/10/bt11/22//0",
+       "virtual_fc_adapters",
+       "21/server/10/bt11/21//0,22/server/10/bt11/22//0",
        {"21/server/10/bt11/21//0", "22/server/10/bt11/22//0"}},
       {"virtual_eth_adapters=none", "virtual_eth_adapters", "none", {}},
       {"virtual_eth_adapters=", "virtual_eth_adapters", "", {}},
@@ -66,7 +81,8 @@ TEST(SplitAdapterListTest, SplitsPlainAndFieldFormValues) {
       {",6/1/6//0/0,,7/0/7//0/0,", {"6/1/6//0/0", "7/0/7//0/0"}},
       // The field-form reader turns doubled quotes into single ones.
       {R"("2/1/1/3,4,5/0/1",3/0/5//0/0)", {"2/1/1/3,4,5/0/1", "3/0/5//0/0"}},
-      {std::string(R"(")") + kFCPair1 + R"(",")" + kFCPair2 + R"(")", {kFCPair1, kFCPair2}},
+      {std::string(R"(")") + kAdapterListFCPair1 + R"(",")" + kAdapterListFCPair2 + R"(")",
+       {kAdapterListFCPair1, kAdapterListFCPair2}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(splitAdapterList(c.value), c.want) << c.value;
@@ -86,8 +102,8 @@ TEST(AdapterSpecsFromFieldOutputTest, ReadsEachLineInFieldFormBeforeSplitting) {
       // Left unquoted, each adapter is a value of its own.
       {"6/1/6//0/0,7/0/7//0/0", {"6/1/6//0/0", "7/0/7//0/0"}},
       {R"("""2/1/1/3,4,5/0/1"",3/0/5//0/0")", {"2/1/1/3,4,5/0/1", "3/0/5//0/0"}},
-      {std::string(R"(""")") + kFCPair1 + R"("","")" + kFCPair2 + R"(""")",
-       {kFCPair1, kFCPair2}},
+      {std::string(R"(""")") + kAdapterListFCPair1 + R"("","")" + kAdapterListFCPair2 + R"(""")",
+       {kAdapterListFCPair1, kAdapterListFCPair2}},
       {"6/1/6//0/0\r\n\n7/0/7//0/0\n", {"6/1/6//0/0", "7/0/7//0/0"}},
   };
   for (const auto& c : cases) {

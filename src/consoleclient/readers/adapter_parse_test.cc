@@ -48,8 +48,9 @@ TEST(ParseVirtualEthAdapterStringTest, ReadsFieldsByPosition) {
   }
 }
 
-VirtualSCSIAdapter scsi(std::int64_t slot, std::string role, std::int64_t remote_id,
-                        std::string remote_name, std::int64_t remote_slot, bool required) {
+VirtualSCSIAdapter adapterParseScsi(std::int64_t slot, std::string role, std::int64_t remote_id,
+                                    std::string remote_name, std::int64_t remote_slot,
+                                    bool required) {
   VirtualSCSIAdapter adapter;
   adapter.SlotNum = slot;
   adapter.ClientOrServer = std::move(role);
@@ -65,19 +66,19 @@ TEST(ParseVirtualSCSIAdapterStringTest, ReadsFieldsByPosition) {
     std::string adapter;
     VirtualSCSIAdapter want;
   } cases[] = {
-      {"2/server/5/nim1/3/0", scsi(2, "server", 5, "nim1", 3, false)},
-      {"3/client/1/vios1/20/1", scsi(3, "client", 1, "vios1", 20, true)},
-      {"4/client//vios1//", scsi(4, "client", 0, "vios1", 0, false)},
-      {"5/client", scsi(5, "client", 0, "", 0, false)},
+      {"2/server/5/nim1/3/0", adapterParseScsi(2, "server", 5, "nim1", 3, false)},
+      {"3/client/1/vios1/20/1", adapterParseScsi(3, "client", 1, "vios1", 20, true)},
+      {"4/client//vios1//", adapterParseScsi(4, "client", 0, "vios1", 0, false)},
+      {"5/client", adapterParseScsi(5, "client", 0, "", 0, false)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parseVirtualSCSIAdapterString(c.adapter), c.want) << c.adapter;
   }
 }
 
-VirtualFCAdapter fc(std::int64_t slot, std::string role, std::int64_t remote_id,
-                    std::string remote_name, std::int64_t remote_slot, Strings wwpns,
-                    bool required = false) {
+VirtualFCAdapter adapterParseFc(std::int64_t slot, std::string role, std::int64_t remote_id,
+                                std::string remote_name, std::int64_t remote_slot, Strings wwpns,
+                                bool required = false) {
   VirtualFCAdapter adapter;
   adapter.SlotNum = slot;
   adapter.ClientOrServer = std::move(role);
@@ -94,24 +95,26 @@ TEST(ParseVirtualFCAdapterStringTest, ReadsWWPNsFromTheSixthFieldOnAndTheRequire
     std::string adapter;
     VirtualFCAdapter want;
   } cases[] = {
-      {"3/client/1/vios1/30/none", fc(3, "client", 1, "vios1", 30, {})},
+      {"3/client/1/vios1/30/none", adapterParseFc(3, "client", 1, "vios1", 30, {})},
       {"3/client/1/vios1/30/c05076000aee0001/c05076000aee0002",
-       fc(3, "client", 1, "vios1", 30, {"c05076000aee0001", "c05076000aee0002"})},
+       adapterParseFc(3, "client", 1, "vios1", 30, {"c05076000aee0001", "c05076000aee0002"})},
       // The console's own form: the pair in one field, then the required flag.
       {"504/client/2/vio_server1/8/c050760431670010,c050760431670011/1",
-       fc(504, "client", 2, "vio_server1", 8, {"c050760431670010", "c050760431670011"}, true)},
+       adapterParseFc(504, "client", 2, "vio_server1", 8, {"c050760431670010", "c050760431670011"},
+                      true)},
       {"604/client/3/vio_server2/8/c0507604316700aa,c0507604316700ab/0",
-       fc(604, "client", 3, "vio_server2", 8, {"c0507604316700aa", "c0507604316700ab"})},
+       adapterParseFc(604, "client", 3, "vio_server2", 8,
+                      {"c0507604316700aa", "c0507604316700ab"})},
       // A server adapter has no WWPNs; its last field is still the flag, not a WWPN.
-      {"21/server/10/bt11/21//0", fc(21, "server", 10, "bt11", 21, {})},
-      {"22/server/10/bt11/22//1", fc(22, "server", 10, "bt11", 22, {}, true)},
+      {"21/server/10/bt11/21//0", adapterParseFc(21, "server", 10, "bt11", 21, {})},
+      {"22/server/10/bt11/22//1", adapterParseFc(22, "server", 10, "bt11", 22, {}, true)},
       // The slash-separated form with the flag after the WWPNs.
       {"4/client/2//20/c05076000aee0001/c05076000aee0002/1",
-       fc(4, "client", 2, "", 20, {"c05076000aee0001", "c05076000aee0002"}, true)},
+       adapterParseFc(4, "client", 2, "", 20, {"c05076000aee0001", "c05076000aee0002"}, true)},
       // Only a last field after the sixth can be the flag.
-      {"5/client/2/vios1/20/1", fc(5, "client", 2, "vios1", 20, {"1"})},
-      {"21/server/10/bt11/21//none//x", fc(21, "server", 10, "bt11", 21, {"x"})},
-      {"9", fc(9, "", 0, "", 0, {})},
+      {"5/client/2/vios1/20/1", adapterParseFc(5, "client", 2, "vios1", 20, {"1"})},
+      {"21/server/10/bt11/21//none//x", adapterParseFc(21, "server", 10, "bt11", 21, {"x"})},
+      {"9", adapterParseFc(9, "", 0, "", 0, {})},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parseVirtualFCAdapterString(c.adapter), c.want) << c.adapter;

@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-struct ZoneAbbreviation {
+struct HmcTimeZoneAbbreviation {
   std::string_view name;
   int hours_east;
 };
@@ -23,15 +23,24 @@ struct ZoneAbbreviation {
 // The zone names the Unix date form is likely to carry on a console. Abbreviations are
 // ambiguous world-wide (CST is also China Standard Time), so only these are given offsets;
 // any other abbreviation is taken as UTC, as if the console had printed UTC.
-constexpr std::array<ZoneAbbreviation, 13> kZones = {{
-    {"UTC", 0}, {"GMT", 0}, {"Z", 0},
-    {"EST", -5}, {"EDT", -4}, {"CST", -6}, {"CDT", -5},
-    {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7},
-    {"CET", 1}, {"CEST", 2},
+constexpr std::array<HmcTimeZoneAbbreviation, 13> kHmcTimeZones = {{
+    {"UTC", 0},
+    {"GMT", 0},
+    {"Z", 0},
+    {"EST", -5},
+    {"EDT", -4},
+    {"CST", -6},
+    {"CDT", -5},
+    {"MST", -7},
+    {"MDT", -6},
+    {"PST", -8},
+    {"PDT", -7},
+    {"CET", 1},
+    {"CEST", 2},
 }};
 
 std::chrono::seconds zoneOffset(std::string_view abbreviation) {
-  for (const ZoneAbbreviation& zone : kZones) {
+  for (const HmcTimeZoneAbbreviation& zone : kHmcTimeZones) {
     if (equalsIgnoringCase(abbreviation, zone.name)) return std::chrono::hours{zone.hours_east};
   }
   return std::chrono::seconds{0};
@@ -119,7 +128,7 @@ std::optional<std::chrono::sys_seconds> unixDate(std::string_view text) {
 }
 
 // 2024-03-15T14:05:09Z or 2024-03-15T14:05:09+01:00
-std::optional<std::chrono::sys_seconds> rfc3339(std::string_view text) {
+std::optional<std::chrono::sys_seconds> hmcTimeRfc3339(std::string_view text) {
   TimeCursor c(text);
   CivilTime t;
   if (!(readDashDate(c, t) && c.literal('T') && readClock24(c, t))) return std::nullopt;
@@ -142,7 +151,7 @@ std::optional<std::chrono::sys_seconds> rfc3339(std::string_view text) {
 std::chrono::sys_seconds parseHMCTime(std::string_view text) {
   // Tried in this order; the first layout that takes the whole text wins.
   constexpr std::array kLayouts = {&slashDate24, &dashDateBlank, &slashDate12,
-                                   &dashDateT,   &unixDate,      &rfc3339};
+                                   &dashDateT,   &unixDate,      &hmcTimeRfc3339};
   for (const auto layout : kLayouts) {
     if (const auto time = layout(text)) return *time;
   }

@@ -8,7 +8,7 @@
 namespace vantrel::console {
 namespace {
 
-std::chrono::sys_seconds utc(int y, unsigned mo, unsigned d, int h, int mi, int s) {
+std::chrono::sys_seconds hmcTimeUtc(int y, unsigned mo, unsigned d, int h, int mi, int s) {
   return std::chrono::sys_days{std::chrono::year{y} / mo / d} + std::chrono::hours{h} +
          std::chrono::minutes{mi} + std::chrono::seconds{s};
 }
@@ -18,35 +18,35 @@ TEST(ParseHMCTimeTest, ZeroTimeIsYearOneAsUnixTime) {
 }
 
 TEST(ParseHMCTimeTest, ReadsEveryConsoleLayout) {
-  const auto want = utc(2024, 3, 15, 14, 5, 9);
+  const auto want = hmcTimeUtc(2024, 3, 15, 14, 5, 9);
   const struct {
     std::string text;
     std::chrono::sys_seconds want;
   } cases[] = {
       {"03/15/2024 14:05:09", want},
-      {"03/15/2024 4:05:09", utc(2024, 3, 15, 4, 5, 9)},
+      {"03/15/2024 4:05:09", hmcTimeUtc(2024, 3, 15, 4, 5, 9)},
       {"2024-03-15 14:05:09", want},
       {"03/15/2024 02:05:09 PM", want},
-      {"03/15/2024 12:05:09 PM", utc(2024, 3, 15, 12, 5, 9)},
-      {"03/15/2024 12:05:09 AM", utc(2024, 3, 15, 0, 5, 9)},
-      {"03/15/2024 11:59:59 AM", utc(2024, 3, 15, 11, 59, 59)},
+      {"03/15/2024 12:05:09 PM", hmcTimeUtc(2024, 3, 15, 12, 5, 9)},
+      {"03/15/2024 12:05:09 AM", hmcTimeUtc(2024, 3, 15, 0, 5, 9)},
+      {"03/15/2024 11:59:59 AM", hmcTimeUtc(2024, 3, 15, 11, 59, 59)},
       {"2024-03-15T14:05:09", want},
       {"Fri Mar 15 14:05:09 UTC 2024", want},
       {"fri MAR 15 14:05:09 UTC 2024", want},
-      {"Tue Mar  5 14:05:09 UTC 2024", utc(2024, 3, 5, 14, 5, 9)},
-      {"Tue Mar 5 14:05:09 UTC 2024", utc(2024, 3, 5, 14, 5, 9)},
+      {"Tue Mar  5 14:05:09 UTC 2024", hmcTimeUtc(2024, 3, 5, 14, 5, 9)},
+      {"Tue Mar 5 14:05:09 UTC 2024", hmcTimeUtc(2024, 3, 5, 14, 5, 9)},
       {"Mon Mar 15 14:05:09 UTC 2024", want},  // the weekday is not checked
       {"Fri Mar 15 14:05:09 GMT 2024", want},
-      {"Fri Mar 15 14:05:09 EST 2024", utc(2024, 3, 15, 19, 5, 9)},
-      {"Fri Mar 15 14:05:09 PDT 2024", utc(2024, 3, 15, 21, 5, 9)},
-      {"Fri Mar 15 14:05:09 CEST 2024", utc(2024, 3, 15, 12, 5, 9)},
+      {"Fri Mar 15 14:05:09 EST 2024", hmcTimeUtc(2024, 3, 15, 19, 5, 9)},
+      {"Fri Mar 15 14:05:09 PDT 2024", hmcTimeUtc(2024, 3, 15, 21, 5, 9)},
+      {"Fri Mar 15 14:05:09 CEST 2024", hmcTimeUtc(2024, 3, 15, 12, 5, 9)},
       {"Fri Mar 15 14:05:09 JST 2024", want},  // unknown abbreviations count as UTC
       {"2024-03-15T14:05:09Z", want},
       {"2024-03-15T15:05:09+01:00", want},
       {"2024-03-15T08:35:09-05:30", want},
-      {"2024-01-01T00:30:00+01:00", utc(2023, 12, 31, 23, 30, 0)},
-      {"02/29/2024 10:00:00", utc(2024, 2, 29, 10, 0, 0)},
-      {"12/31/9999 23:59:59", utc(9999, 12, 31, 23, 59, 59)},
+      {"2024-01-01T00:30:00+01:00", hmcTimeUtc(2023, 12, 31, 23, 30, 0)},
+      {"02/29/2024 10:00:00", hmcTimeUtc(2024, 2, 29, 10, 0, 0)},
+      {"12/31/9999 23:59:59", hmcTimeUtc(9999, 12, 31, 23, 59, 59)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parseHMCTime(c.text), c.want) << c.text;

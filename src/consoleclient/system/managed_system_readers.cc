@@ -9,7 +9,7 @@ namespace vantrel::console {
 namespace {
 
 // The names of a -F field list, for parseCSVOutput.
-std::vector<std::string> fieldNames(std::string_view field_list) {
+std::vector<std::string> managedSystemReadersFieldNames(std::string_view field_list) {
   std::vector<std::string> names;
   for (const std::string_view name : splitAll(field_list, ',')) names.emplace_back(name);
   return names;
@@ -31,7 +31,8 @@ TypeAndModel splitTypeModel(std::string_view type_model) {
 
 std::vector<ManagedSystem> managedSystemsFromListing(std::string_view output) {
   std::vector<ManagedSystem> systems;
-  for (const AttributeMap& line : parseCSVOutput(output, fieldNames(kManagedSystemListFields))) {
+  for (const AttributeMap& line :
+       parseCSVOutput(output, managedSystemReadersFieldNames(kManagedSystemListFields))) {
     const std::string_view type_model = line.Get("type_model");
     TypeAndModel split = splitTypeModel(type_model);
     ManagedSystem& system = systems.emplace_back();
@@ -66,7 +67,8 @@ ManagedSystem managedSystemFromAttributes(const AttributeMap& attributes) {
 
 std::vector<IOSlot> ioSlotsFromListing(std::string_view output) {
   std::vector<IOSlot> slots;
-  for (const AttributeMap& line : parseCSVOutput(output, fieldNames(kIOSlotFields))) {
+  for (const AttributeMap& line :
+       parseCSVOutput(output, managedSystemReadersFieldNames(kIOSlotFields))) {
     IOSlot& slot = slots.emplace_back();
     slot.DRCIndex = line.Get("drc_index");
     slot.DRCName = line.Get("drc_name");
@@ -77,7 +79,8 @@ std::vector<IOSlot> ioSlotsFromListing(std::string_view output) {
 
 std::vector<IOAdapterInfo> ioAdaptersFromListing(std::string_view output) {
   std::vector<IOAdapterInfo> adapters;
-  for (const AttributeMap& line : parseCSVOutput(output, fieldNames(kIOAdapterFields))) {
+  for (const AttributeMap& line :
+       parseCSVOutput(output, managedSystemReadersFieldNames(kIOAdapterFields))) {
     IOAdapterInfo& adapter = adapters.emplace_back();
     adapter.DRCName = line.Get("drc_name");
     adapter.DRCIndex = line.Get("drc_index");
@@ -98,7 +101,8 @@ std::vector<IOAdapterInfo> ioAdaptersFromListing(std::string_view output) {
 std::vector<VirtualSwitch> virtualSwitchesFromListing(std::string_view output,
                                                       std::string_view system_name) {
   std::vector<VirtualSwitch> switches;
-  for (const AttributeMap& line : parseCSVOutput(output, fieldNames(kVirtualSwitchFields))) {
+  for (const AttributeMap& line :
+       parseCSVOutput(output, managedSystemReadersFieldNames(kVirtualSwitchFields))) {
     VirtualSwitch& vswitch = switches.emplace_back();
     // The console marks the default switch in the name column ("ETHERNET0(Default)");
     // adapters and commands name it without the mark.
@@ -112,7 +116,8 @@ std::vector<VirtualSwitch> virtualSwitchesFromListing(std::string_view output,
 }
 
 ManagedSystemConnection connectionFromListing(std::string_view output) {
-  const std::vector<AttributeMap> lines = parseCSVOutput(output, fieldNames(kConnectionFields));
+  const std::vector<AttributeMap> lines =
+      parseCSVOutput(output, managedSystemReadersFieldNames(kConnectionFields));
   if (lines.empty()) return {};
   return {.Operating = equalsIgnoringCase(lines.front().Get("state"), "operating"),
           .RMCActive = false};

@@ -14,7 +14,8 @@ namespace vantrel::console {
 namespace {
 
 // Runs a command whose output carries nothing: changes print nothing on success.
-Status runChange(const Client& client, const std::string& command, std::string_view failure) {
+Status managedSystemsRunChange(const Client& client, const std::string& command,
+                               std::string_view failure) {
   auto output = runOrWrap(client, command, failure);
   if (!output) return std::unexpected(output.error());
   return Ok();
@@ -23,9 +24,9 @@ Status runChange(const Client& client, const std::string& command, std::string_v
 // "chsysstate -r sys -m <system> -o <operation>".
 Status changeSystemState(const Client& client, std::string_view system_name,
                          std::string_view operation, std::string_view failure) {
-  return runChange(client,
-                   fmt::format("chsysstate -r sys -m {} -o {}", quoteArg(system_name), operation),
-                   failure);
+  return managedSystemsRunChange(
+      client, fmt::format("chsysstate -r sys -m {} -o {}", quoteArg(system_name), operation),
+      failure);
 }
 
 // The system-level attributes of one `lshwres` resource type.
@@ -54,10 +55,11 @@ Result<ManagedSystem> readManagedSystem(const Client& client, std::string_view s
 Status changeVirtualSwitch(const Client& client, std::string_view system_name,
                            std::string_view switch_name, std::string_view operation,
                            std::string_view failure) {
-  return runChange(client,
-                   fmt::format("chhwres -r virtualio -m {} --rsubtype vswitch -o {} --vswitch {}",
-                               quoteArg(system_name), operation, quoteArg(switch_name)),
-                   failure);
+  return managedSystemsRunChange(
+      client,
+      fmt::format("chhwres -r virtualio -m {} --rsubtype vswitch -o {} --vswitch {}",
+                  quoteArg(system_name), operation, quoteArg(switch_name)),
+      failure);
 }
 
 }  // namespace

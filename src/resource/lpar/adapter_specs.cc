@@ -16,10 +16,10 @@
 namespace vantrel::resource {
 namespace {
 
-constexpr const char* kInvalidValue = kInvalidAttributeValue;
-constexpr const char* kMissing = kMissingAttribute;
-constexpr const char* kConflicting = kConflictingAttributes;
-constexpr const char* kInvalidCombination = kInvalidAttributeCombination;
+constexpr const char* kAdapterSpecsInvalidValue = kInvalidAttributeValue;
+constexpr const char* kAdapterSpecsMissing = kMissingAttribute;
+constexpr const char* kAdapterSpecsConflicting = kConflictingAttributes;
+constexpr const char* kAdapterSpecsInvalidCombination = kInvalidAttributeCombination;
 
 // Between two entries of a virtual adapter list. The command wraps the whole list in two
 // backslash-quote pairs on each side, so every entry stands in doubled quotes of its own and
@@ -78,14 +78,14 @@ std::optional<PlanError> refusal(std::string_view owner, std::string_view attrib
                                  const tf::AttributePath& path) {
   for (const char c : value) {
     if (c == '"') {
-      return broken(kInvalidValue,
+      return broken(kAdapterSpecsInvalidValue,
                     fmt::format("{} {} holds a double quote, which the console reads as its "
                                 "own quoting.",
                                 owner, attribute),
                     path);
     }
     if (c == ',' && place.listForm) {
-      return broken(kInvalidValue,
+      return broken(kAdapterSpecsInvalidValue,
                     fmt::format("{} {} holds \",\": a list of several values is not "
                                 "supported in this attribute yet; give all, none or one "
                                 "value.",
@@ -97,7 +97,7 @@ std::optional<PlanError> refusal(std::string_view owner, std::string_view attrib
                                        : c == ':' ? place.colon
                                                   : std::string_view();
     if (!separates.empty()) {
-      return broken(kInvalidValue,
+      return broken(kAdapterSpecsInvalidValue,
                     fmt::format("{} {} holds \"{}\", which the console reads as a separator "
                                 "between {}.",
                                 owner, attribute, c, separates),
@@ -301,19 +301,20 @@ class VirtualAdapters {
     const bool byID = adapter.RemoteLparID.IsKnown();
     const bool byName = adapter.RemoteLparName.IsKnown();
     if (!byID && !byName) {
-      return fail(kMissing,
+      return fail(kAdapterSpecsMissing,
                   "virtual_fc_adapters: one of remote_lpar_id or remote_lpar_name must be set.",
                   path);
     }
     if (byID && byName) {
-      return fail(kConflicting,
+      return fail(kAdapterSpecsConflicting,
                   "virtual_fc_adapters: only one of remote_lpar_id or remote_lpar_name may be "
                   "specified.",
                   path.Attribute("remote_lpar_name"), {path});
     }
     const std::vector<tf::String>& wwpns = adapter.WWPNs.Elements();
     if (adapter.WWPNs.IsKnown() && wwpns.size() != 2) {
-      return fail(kInvalidValue, "virtual_fc_adapters wwpns must contain exactly 2 entries.",
+      return fail(kAdapterSpecsInvalidValue,
+                  "virtual_fc_adapters wwpns must contain exactly 2 entries.",
                   path.Attribute("wwpns"));
     }
     Entry entry(kList, kAdapterField, path);
@@ -356,19 +357,19 @@ class VirtualAdapters {
     const bool byID = adapter.RemoteLparID.IsKnown();
     const bool byName = adapter.RemoteLparName.IsKnown();
     if (byID && byName) {
-      return fail(kConflicting,
+      return fail(kAdapterSpecsConflicting,
                   "virtual_scsi_adapters: only one of remote_lpar_id or remote_lpar_name may be "
                   "specified.",
                   path.Attribute("remote_lpar_name"), {path});
     }
     if (client && !byID && !byName) {
-      return fail(kMissing,
+      return fail(kAdapterSpecsMissing,
                   "virtual_scsi_adapters: one of remote_lpar_id or remote_lpar_name must be set "
                   "for client adapters.",
                   path);
     }
     if (client && !adapter.RemoteSlotNumber.IsKnown()) {
-      return fail(kMissing,
+      return fail(kAdapterSpecsMissing,
                   "virtual_scsi_adapters: remote_slot_number is required for client adapters.",
                   path.Attribute("remote_slot_number"), {path});
     }
@@ -401,20 +402,20 @@ class VirtualAdapters {
     const std::string& role = adapter.ClientOrServer.ValueString();
     const bool client = role == "client";
     if (client && adapter.SupportsHMC.ValueBool()) {
-      return fail(kInvalidCombination,
+      return fail(kAdapterSpecsInvalidCombination,
                   "virtual_serial_adapters: supports_hmc is not allowed for client adapters.",
                   path.Attribute("supports_hmc"), {path});
     }
     const bool byID = adapter.RemoteLparID.IsKnown();
     const bool byName = adapter.RemoteLparName.IsKnown();
     if (client && !byID && !byName) {
-      return fail(kMissing,
+      return fail(kAdapterSpecsMissing,
                   "virtual_serial_adapters: one of remote_lpar_id or remote_lpar_name must be "
                   "set for client adapters.",
                   path);
     }
     if (byID && byName) {
-      return fail(kConflicting,
+      return fail(kAdapterSpecsConflicting,
                   "virtual_serial_adapters: only one of remote_lpar_id or remote_lpar_name may "
                   "be specified.",
                   path.Attribute("remote_lpar_name"), {path});
@@ -461,7 +462,7 @@ class VirtualAdapters {
                                                     const tf::AttributePath& element) const {
     if (number.IsKnown() && maxSlots_.IsKnown() && maxSlots_.ValueInt64() > 0 &&
         number.ValueInt64() > maxSlots_.ValueInt64()) {
-      return broken(kInvalidValue,
+      return broken(kAdapterSpecsInvalidValue,
                     fmt::format("{} virtual_slot_number {} exceeds max_virtual_slots {}.", list,
                                 number.ValueInt64(), maxSlots_.ValueInt64()),
                     element.Attribute("virtual_slot_number"), {attributePath("max_virtual_slots")});
@@ -474,14 +475,14 @@ class VirtualAdapters {
   [[nodiscard]] std::optional<PlanError> CheckRole(std::string_view list, std::string_view role,
                                                    const tf::AttributePath& element) const {
     if (role == "server" && env_ != "vioserver") {
-      return broken(kInvalidValue,
+      return broken(kAdapterSpecsInvalidValue,
                     fmt::format("{} client_or_server=server is only valid when lpar_env is "
                                 "vioserver.",
                                 list),
                     element.Attribute("client_or_server"), {attributePath("lpar_env")});
     }
     if (role == "client" && env_ != "aixlinux" && env_ != "os400") {
-      return broken(kInvalidValue,
+      return broken(kAdapterSpecsInvalidValue,
                     fmt::format("{} client_or_server=client is only valid when lpar_env is "
                                 "aixlinux or os400.",
                                 list),
@@ -603,7 +604,7 @@ std::expected<EncodedAdapterLists, PlanError> encodeAdapterLists(const lparResou
 
   // The environment decides before any vNIC is looked at; even an empty list is refused.
   if (plan.VnicAdapters.IsKnown() && lparEnv != "aixlinux" && lparEnv != "os400") {
-    return fail(kInvalidCombination,
+    return fail(kAdapterSpecsInvalidCombination,
                 "vnic_adapters can only be set when lpar_env is aixlinux or os400.",
                 attributePath("vnic_adapters"), {attributePath("lpar_env")});
   }

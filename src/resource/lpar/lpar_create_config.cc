@@ -12,10 +12,10 @@
 namespace vantrel::resource {
 namespace {
 
-constexpr const char* kMissing = kMissingAttribute;
-constexpr const char* kConflicting = kConflictingAttributes;
-constexpr const char* kInvalidValue = kInvalidAttributeValue;
-constexpr const char* kInvalidCombination = kInvalidAttributeCombination;
+constexpr const char* kLparCreateConfigMissing = kMissingAttribute;
+constexpr const char* kLparCreateConfigConflicting = kConflictingAttributes;
+constexpr const char* kLparCreateConfigInvalidValue = kInvalidAttributeValue;
+constexpr const char* kLparCreateConfigInvalidCombination = kInvalidAttributeCombination;
 
 // The rule broken at top-level `attribute`, also decided by the attributes `inputs`.
 std::unexpected<PlanError> Fail(const char* summary, std::string detail,
@@ -39,7 +39,8 @@ std::expected<void, PlanError> SetRestrictedFlag(std::string_view name, const tf
                                                  std::initializer_list<std::string_view> allowed,
                                                  const char* detail, bool& value, bool& set) {
   if (!field.IsKnown()) return {};
-  if (!IsOneOf(env, allowed)) return Fail(kInvalidCombination, detail, name, {"lpar_env"});
+  if (!IsOneOf(env, allowed))
+    return Fail(kLparCreateConfigInvalidCombination, detail, name, {"lpar_env"});
   value = field.ValueBool();
   set = true;
   return {};
@@ -53,7 +54,7 @@ std::expected<double, PlanError> Twice(double value, std::string_view attribute,
                                        std::initializer_list<std::string_view> maximum) {
   const double doubled = value * 2;
   if (!std::isfinite(doubled)) {
-    return Fail(kInvalidValue,
+    return Fail(kLparCreateConfigInvalidValue,
                 fmt::format("{} is too large: twice its value does not fit a number.", attribute),
                 given, maximum);
   }
@@ -86,7 +87,7 @@ std::expected<ResolvedAlias, PlanError> ResolveAliases(std::initializer_list<Ali
   }
   auto value = resolveFloat64(canonical, values);
   if (!value) {
-    PlanError error{.summary = kConflicting,
+    PlanError error{.summary = kLparCreateConfigConflicting,
                     .detail = value.error().message(),
                     .path = attributePath(last_known)};
     for (const Alias& alias : aliases) error.inputs.push_back(attributePath(alias.name));
@@ -99,13 +100,14 @@ std::expected<ResolvedAlias, PlanError> ResolveAliases(std::initializer_list<Ali
 std::expected<void, PlanError> FillMemory(const lparResourceModel& plan,
                                           console::CreateLPARConfig& config) {
   if (!plan.Mem.IsKnown() && !plan.DesiredMem.IsKnown()) {
-    return Fail(kMissing,
+    return Fail(kLparCreateConfigMissing,
                 "One of 'mem' or 'desired_mem' must be specified when all_resources is not set.",
                 "desired_mem", {"mem"});
   }
   if (plan.Mem.IsKnown() && plan.DesiredMem.IsKnown()) {
-    return Fail(kConflicting, "Only one of 'mem' or 'desired_mem' may be specified, not both.",
-                "desired_mem", {"mem"});
+    return Fail(kLparCreateConfigConflicting,
+                "Only one of 'mem' or 'desired_mem' may be specified, not both.", "desired_mem",
+                {"mem"});
   }
   const std::int64_t desired =
       plan.Mem.IsKnown() ? plan.Mem.ValueInt64() : plan.DesiredMem.ValueInt64();
@@ -113,7 +115,7 @@ std::expected<void, PlanError> FillMemory(const lparResourceModel& plan,
   if (plan.MaxMem.IsKnown()) {
     maximum = plan.MaxMem.ValueInt64();
   } else if (__builtin_add_overflow(desired, desired / 2, &maximum)) {
-    return Fail(kInvalidValue,
+    return Fail(kLparCreateConfigInvalidValue,
                 fmt::format("Desired memory {} MB is too large: the default maximum memory of "
                             "1.5 times the desired memory does not fit a 64-bit integer. Set "
                             "max_mem explicitly.",
@@ -180,13 +182,13 @@ std::expected<void, PlanError> FillProcessors(const lparResourceModel& plan,
     if (dedicated) {
       if (!IsOneOf(sharing, {"keep_idle_procs", "share_idle_procs", "share_idle_procs_active",
                              "share_idle_procs_always"})) {
-        return Fail(kInvalidValue,
+        return Fail(kLparCreateConfigInvalidValue,
                     "When proc_mode is ded, sharing_mode must be one of: keep_idle_procs, "
                     "share_idle_procs, share_idle_procs_active, share_idle_procs_always.",
                     "sharing_mode", {"proc_mode"});
       }
     } else if (!IsOneOf(sharing, {"cap", "uncap"})) {
-      return Fail(kInvalidValue,
+      return Fail(kLparCreateConfigInvalidValue,
                   "When proc_mode is shared, sharing_mode must be one of: cap, uncap.",
                   "sharing_mode", {"proc_mode"});
     }
@@ -199,7 +201,7 @@ std::expected<void, PlanError> FillProcessors(const lparResourceModel& plan,
 
   if (plan.UncappedWeight.IsKnown()) {
     if (dedicated || config.SharingMode == "cap") {
-      return Fail(kInvalidCombination,
+      return Fail(kLparCreateConfigInvalidCombination,
                   "uncapped_weight cannot be set when proc_mode is ded or sharing_mode is cap.",
                   "uncapped_weight", {"proc_mode", "sharing_mode"});
     }
@@ -212,8 +214,9 @@ std::expected<void, PlanError> FillProcessors(const lparResourceModel& plan,
     config.SharedProcPoolID = plan.SharedProcPoolID.ValueInt64();
     config.SharedProcPoolIDSet = true;
   } else if (plan.SharedProcPoolID.IsKnown() && plan.SharedProcPoolID.ValueInt64() != 0) {
-    return Fail(kInvalidCombination, "shared_proc_pool_id cannot be set when proc_mode is ded.",
-                "shared_proc_pool_id", {"proc_mode"});
+    return Fail(kLparCreateConfigInvalidCombination,
+                "shared_proc_pool_id cannot be set when proc_mode is ded.", "shared_proc_pool_id",
+                {"proc_mode"});
   }
   return {};
 }
@@ -225,7 +228,7 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
   if (plan.AutoStart.IsKnown()) config.AutoStart = plan.AutoStart.ValueBool();
   if (plan.BootMode.IsKnown()) {
     if (!IsOneOf(env, {"aixlinux", "vioserver"})) {
-      return Fail(kInvalidCombination,
+      return Fail(kLparCreateConfigInvalidCombination,
                   "boot_mode can only be set when lpar_env is aixlinux or vioserver.", "boot_mode",
                   {"lpar_env"});
     }
@@ -238,8 +241,8 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
 
   if (plan.Msp.IsKnown()) {
     if (env != "vioserver") {
-      return Fail(kInvalidCombination, "msp can only be set when lpar_env is vioserver.", "msp",
-                  {"lpar_env"});
+      return Fail(kLparCreateConfigInvalidCombination,
+                  "msp can only be set when lpar_env is vioserver.", "msp", {"lpar_env"});
     }
     config.MSP = plan.Msp.ValueBool();
   } else if (env == "vioserver") {
@@ -292,9 +295,10 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
   if (plan.SecureBoot.IsKnown()) {
     const std::int64_t level = plan.SecureBoot.ValueInt64();
     if (level < 0 || level > 9)
-      return Fail(kInvalidValue, "secure_boot must be between 0 and 9.", "secure_boot");
+      return Fail(kLparCreateConfigInvalidValue, "secure_boot must be between 0 and 9.",
+                  "secure_boot");
     if (!IsOneOf(env, {"aixlinux", "vioserver"})) {
-      return Fail(kInvalidCombination,
+      return Fail(kLparCreateConfigInvalidCombination,
                   "secure_boot can only be set when lpar_env is aixlinux or vioserver.",
                   "secure_boot", {"lpar_env"});
     }
@@ -324,7 +328,7 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
   };
   for (const auto& pages : huge_pages) {
     if (pages.field.IsKnown() && env != "aixlinux") {
-      return Fail(kInvalidCombination,
+      return Fail(kLparCreateConfigInvalidCombination,
                   fmt::format("{} can only be set when lpar_env is aixlinux.", pages.name),
                   pages.name, {"lpar_env"});
     }
@@ -353,7 +357,7 @@ std::expected<void, PlanError> FillSettings(const lparResourceModel& plan, std::
   for (const auto& slot : ibmi_slots) {
     if (!slot.field.IsKnown()) continue;
     if (env != "os400") {
-      return Fail(kInvalidCombination,
+      return Fail(kLparCreateConfigInvalidCombination,
                   fmt::format("{} can only be set when lpar_env is os400.", slot.name), slot.name,
                   {"lpar_env"});
     }
@@ -423,7 +427,7 @@ std::expected<CreateLPARPlan, PlanError> buildCreateLPARPlan(const lparResourceM
   }
   if (plan.ElectronicErrReporting.IsKnown()) {
     if (env != "os400") {
-      return Fail(kInvalidCombination,
+      return Fail(kLparCreateConfigInvalidCombination,
                   "electronic_err_reporting can only be set when lpar_env is os400.",
                   "electronic_err_reporting", {"lpar_env"});
     }
@@ -434,7 +438,7 @@ std::expected<CreateLPARPlan, PlanError> buildCreateLPARPlan(const lparResourceM
     const std::string& compat = plan.LPARProcCompatMode.ValueString();
     if (!IsOneOf(compat, {"default", "POWER6", "POWER6+", "POWER6_enhanced", "POWER7", "POWER8",
                           "POWER9", "POWER9_base", "POWER10", "POWER11"})) {
-      return Fail(kInvalidValue,
+      return Fail(kLparCreateConfigInvalidValue,
                   "lpar_proc_compat_mode must be one of: default, POWER6, POWER6+, "
                   "POWER6_enhanced, POWER7, POWER8, POWER9, POWER9_base, POWER10, POWER11.",
                   "lpar_proc_compat_mode");

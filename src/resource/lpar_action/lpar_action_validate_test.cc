@@ -13,7 +13,7 @@ namespace vantrel::resource {
 namespace {
 
 TEST(LPARActionValidateConfigTest, ReportsBrokenSettingsAtTheirAttributeUnlessUnknown) {
-  using Change = std::function<void(lparActionResourceModel&)>;
+  using ActionChange = std::function<void(lparActionResourceModel&)>;
   const auto at = [](const char* name) { return tf::AttributePath().Attribute(name); };
   const tf::Diagnostic missing = {
       .summary = "Missing netboot parameters",
@@ -25,7 +25,7 @@ TEST(LPARActionValidateConfigTest, ReportsBrokenSettingsAtTheirAttributeUnlessUn
       .path = std::nullopt};
   const struct {
     const char* name;
-    Change change;
+    ActionChange change;
     std::vector<tf::Diagnostic> want;
   } cases[] = {
       {"a network boot with its addresses", [](auto&) {}, {}},

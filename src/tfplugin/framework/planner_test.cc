@@ -12,7 +12,7 @@ using testing::MachineModel;
 using testing::MachineSchema;
 using testing::NetworkModel;
 
-AttributePath Root(std::string name) { return AttributePath().Attribute(std::move(name)); }
+AttributePath PlannerRoot(std::string name) { return AttributePath().Attribute(std::move(name)); }
 
 Value Encode(const MachineModel& machine) { return MachineSchema().Encode(machine); }
 
@@ -98,10 +98,12 @@ TEST(PlannerTest, ReplacementIsPlannedOnlyForChangedValues) {
     std::vector<AttributePath> want;
   } cases[] = {
       {"in-place change", [](MachineModel& m) { m.Ratio = Float64::Known(0.5); }, {}},
-      {"name changes", [](MachineModel& m) { m.Name = String::Known("db"); }, {Root("name")}},
+      {"name changes",
+       [](MachineModel& m) { m.Name = String::Known("db"); },
+       {PlannerRoot("name")}},
       {"configured label changes",
        [](MachineModel& m) { m.Label = String::Known("new"); },
-       {Root("label")}},
+       {PlannerRoot("label")}},
       {"configured label unchanged",
        [](MachineModel& m) { m.Label = String::Known("label-web"); },
        {}},
@@ -110,7 +112,7 @@ TEST(PlannerTest, ReplacementIsPlannedOnlyForChangedValues) {
          m.Name = String::Known("db");
          m.Label = String::Known("new");
        },
-       {Root("label"), Root("name")}},
+       {PlannerRoot("label"), PlannerRoot("name")}},
   };
   for (const auto& c : cases) {
     MachineModel config = WebConfig();
@@ -256,7 +258,7 @@ TEST(PlannerTest, ReplacementInsideASetNamesTheWholeSet) {
   const Value prior = EdgeValue({{"rules", Rules({rule(80)})}});
   const Value config = EdgeValue({{"rules", Rules({rule(81)})}});
   const PlanOutputs plan = PlanChange(Edge(), PlanInputs{config, prior, config});
-  EXPECT_EQ(plan.requires_replace, std::vector<AttributePath>{Root("rules")});
+  EXPECT_EQ(plan.requires_replace, std::vector<AttributePath>{PlannerRoot("rules")});
 }
 
 TEST(PlannerTest, MapEntriesMatchPriorStateByKey) {
@@ -279,10 +281,10 @@ TEST(PlannerTest, MapEntriesMatchPriorStateByKey) {
 }
 
 TEST(PlannerTest, NormaliseRequiresReplaceSortsByTextAndDropsDuplicates) {
-  const AttributePath b = Root("b");
-  const AttributePath a = Root("a");
-  const AttributePath a1 = Root("a").Index(1);
-  const AttributePath a_key = Root("a").Key("1");
+  const AttributePath b = PlannerRoot("b");
+  const AttributePath a = PlannerRoot("a");
+  const AttributePath a1 = PlannerRoot("a").Index(1);
+  const AttributePath a_key = PlannerRoot("a").Key("1");
   EXPECT_EQ(NormaliseRequiresReplace({b, a1, a, a_key, a, b}),
             (std::vector<AttributePath>{a, a_key, a1, b}));
 }

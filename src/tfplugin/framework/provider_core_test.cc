@@ -11,7 +11,9 @@
 namespace vantrel::tf::testing {
 namespace {
 
-AttributePath Root(std::string name) { return AttributePath().Attribute(std::move(name)); }
+AttributePath ProviderCoreRoot(std::string name) {
+  return AttributePath().Attribute(std::move(name));
+}
 
 std::vector<std::string> Summaries(const Diagnostics& diagnostics) {
   std::vector<std::string> summaries;
@@ -137,7 +139,8 @@ TEST_F(CoreTest, UpdatesInPlaceOrPlansReplacement) {
 
   MachineModel renamed = tagged;
   renamed.Name = String::Known("db");
-  EXPECT_EQ(Plan(renamed, updated).requires_replace, std::vector<AttributePath>{Root("name")});
+  EXPECT_EQ(Plan(renamed, updated).requires_replace,
+            std::vector<AttributePath>{ProviderCoreRoot("name")});
 }
 
 TEST_F(CoreTest, NullAndEmptyListsSurviveApplyAndRead) {
@@ -180,7 +183,7 @@ TEST_F(CoreTest, ModifyPlanHookRunsLastAndOnDestroy) {
   renamed.Name = String::Known("hooked-2");
   // The name's modifier and the hook both ask for "name"; the hook adds "tags" twice.
   EXPECT_EQ(Plan(renamed, created).requires_replace,
-            (std::vector<AttributePath>{Root("name"), Root("tags")}));
+            (std::vector<AttributePath>{ProviderCoreRoot("name"), ProviderCoreRoot("tags")}));
 
   const struct {
     const char* name;
@@ -319,9 +322,9 @@ TEST_F(CoreTest, ValidationRejectsReadOnlyAndMissingNestedAttributes) {
   const auto response = core_.ValidateResourceConfig({"test_machine", Wire(config)});
   ASSERT_EQ(response.diagnostics.size(), 2u) << response.diagnostics;
   EXPECT_EQ(response.diagnostics[0].summary, "Invalid Configuration for Read-Only Attribute");
-  EXPECT_EQ(response.diagnostics[0].path, Root("id"));
+  EXPECT_EQ(response.diagnostics[0].path, ProviderCoreRoot("id"));
   EXPECT_EQ(response.diagnostics[1].summary, "Missing Configuration for Required Attribute");
-  EXPECT_EQ(response.diagnostics[1].path, Root("disks").Index(0).Attribute("name"));
+  EXPECT_EQ(response.diagnostics[1].path, ProviderCoreRoot("disks").Index(0).Attribute("name"));
 }
 
 TEST_F(CoreTest, BadIncomingValuesAreDiagnosticsNotCrashes) {

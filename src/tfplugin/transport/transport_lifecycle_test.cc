@@ -21,7 +21,7 @@ std::unique_ptr<PluginProcess> StartPlugin() {
   return plugin ? std::move(*plugin) : nullptr;
 }
 
-grpc::Status GetSchema(PluginProcess& plugin) {
+grpc::Status TransportLifecycleGetSchema(PluginProcess& plugin) {
   grpc::ClientContext context;
   context.set_deadline(std::chrono::system_clock::now() + seconds(60));
   tfplugin6::GetProviderSchema::Response response;
@@ -33,7 +33,7 @@ TEST(TransportLifecycleTest, TerraformsCloseEndsTheProcessCleanly) {
   ASSERT_TRUE(plugin);
   const std::string socket = plugin->handshake().address;
   const std::string handshake_output = plugin->process().Stdout();
-  ASSERT_TRUE(GetSchema(*plugin).ok());
+  ASSERT_TRUE(TransportLifecycleGetSchema(*plugin).ok());
   // go-plugin's client closes the broker stream first and ignores how it ends, but a broker
   // that never ends it would hold the server's shutdown until its grace time runs out.
   EXPECT_TRUE(plugin->CloseBrokerStream().ok());
@@ -61,7 +61,7 @@ TEST(TransportLifecycleTest, InterruptIsIgnored) {
   plugin->process().Signal(SIGINT);
   // A pending signal is delivered before the process can serve the next call, so a plugin that
   // does not ignore SIGINT is gone by the time these calls would be answered.
-  EXPECT_TRUE(GetSchema(*plugin).ok()) << plugin->Stderr();
+  EXPECT_TRUE(TransportLifecycleGetSchema(*plugin).ok()) << plugin->Stderr();
   testing::ExpectCleanShutdown(*plugin);
 }
 

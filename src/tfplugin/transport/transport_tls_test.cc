@@ -18,8 +18,8 @@ namespace {
 
 using tfclient::PluginProcess;
 
-grpc::Status GetSchema(tfplugin6::Provider::Stub& stub,
-                       tfplugin6::GetProviderSchema::Response& response) {
+grpc::Status TransportTlsGetSchema(tfplugin6::Provider::Stub& stub,
+                                   tfplugin6::GetProviderSchema::Response& response) {
   grpc::ClientContext context;
   context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(60));
   return stub.GetProviderSchema(&context, {}, &response);
@@ -37,7 +37,7 @@ class TransportTlsTest : public ::testing::Test {
 
 TEST_F(TransportTlsTest, ProviderServiceAnswersOverMutualTls) {
   tfplugin6::GetProviderSchema::Response response;
-  const grpc::Status status = GetSchema(plugin_->provider(), response);
+  const grpc::Status status = TransportTlsGetSchema(plugin_->provider(), response);
   ASSERT_TRUE(status.ok()) << status.error_message() << "\n" << plugin_->Stderr();
   ASSERT_EQ(response.provider().block().attributes_size(), 1);
   const tfplugin6::Schema::Attribute& attribute = response.provider().block().attributes(0);
@@ -73,14 +73,14 @@ TEST_F(TransportTlsTest, ConnectionsWithoutTerraformsCertificateAreRefused) {
     ASSERT_TRUE(channel);
     auto stub = tfplugin6::Provider::NewStub(*channel);
     tfplugin6::GetProviderSchema::Response response;
-    const grpc::Status status = GetSchema(*stub, response);
+    const grpc::Status status = TransportTlsGetSchema(*stub, response);
     EXPECT_EQ(status.error_code(), grpc::StatusCode::UNAVAILABLE)
         << c.name << ": " << status.error_message();
     EXPECT_FALSE(response.has_provider()) << c.name;
   }
   // Refused handshakes leave the server serving Terraform.
   tfplugin6::GetProviderSchema::Response response;
-  EXPECT_TRUE(GetSchema(plugin_->provider(), response).ok()) << plugin_->Stderr();
+  EXPECT_TRUE(TransportTlsGetSchema(plugin_->provider(), response).ok()) << plugin_->Stderr();
 }
 
 TEST_F(TransportTlsTest, RequestsLargerThanGrpcsDefaultLimitArrive) {
@@ -109,7 +109,7 @@ TEST(TransportConcurrencyTest, CallsRunInParallel) {
     std::vector<std::jthread> callers;
     for (int i = 0; i < kCalls; ++i) {
       callers.emplace_back(
-          [&, i] { statuses[i] = GetSchema((*plugin)->provider(), responses[i]); });
+          [&, i] { statuses[i] = TransportTlsGetSchema((*plugin)->provider(), responses[i]); });
     }
   }
   for (int i = 0; i < kCalls; ++i) {

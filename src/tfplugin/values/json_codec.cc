@@ -15,20 +15,20 @@ using detail::JsonNode;
 // Values nest up to 64 levels; a dynamic slot adds a {"value":…,"type":…} level of its own.
 constexpr int kMaxJsonNesting = 128;
 
-std::unexpected<Error> Fail(const AttributePath& path, const std::string& what) {
+std::unexpected<Error> JsonCodecFail(const AttributePath& path, const std::string& what) {
   return std::unexpected(Error::New(path.IsRoot() ? what : path.ToString() + ": " + what));
 }
 
 // ---- Encoding ----
 
-Status Encode(std::string& out, const Value& value, const AttributePath& path) {
+Status JsonCodecEncode(std::string& out, const Value& value, const AttributePath& path) {
   if (value.type().IsDynamic() && !value.Unwrap().type().IsDynamic()) {
     out += "{\"value\":";
-    if (auto ok = Encode(out, value.Unwrap(), path); !ok) return ok;
+    if (auto ok = JsonCodecEncode(out, value.Unwrap(), path); !ok) return ok;
     out += ",\"type\":" + value.Unwrap().type().ToJson() + "}";
     return Ok();
   }
-  if (value.IsUnknown()) return Fail(path, "an unknown value cannot be written as JSON");
+  if (value.IsUnknown()) return JsonCodecFail(path, "an unknown value cannot be written as JSON");
   if (value.IsNull()) {
     out += "null";
     return Ok();
@@ -38,7 +38,8 @@ Status Encode(std::string& out, const Value& value, const AttributePath& path) {
       detail::AppendJsonString(out, value.AsString());
       return Ok();
     case Type::Kind::kNumber:
-      if (value.AsNumber().IsInfinity()) return Fail(path, "infinity cannot be written as JSON");
+      if (value.AsNumber().IsInfinity())
+        return JsonCodecFail(path, "infinity cannot be written as JSON");
       out += value.AsNumber().ToString();
       return Ok();
     case Type::Kind::kBool:
@@ -51,7 +52,7 @@ Status Encode(std::string& out, const Value& value, const AttributePath& path) {
       std::int64_t index = 0;
       for (const Value& element : value.Elements()) {
         if (index > 0) out.push_back(',');
-        if (auto ok = Encode(out, element, path.Index(index++)); !ok) return ok;
+        if (auto ok = JsonCodecEncode(out, element, path.Index(index++)); !ok) return ok;
       }
       out.push_back(']');
       return Ok();
@@ -66,7 +67,9 @@ Status Encode(std::string& out, const Value& value, const AttributePath& path) {
         first = false;
         detail::AppendJsonString(out, name);
         out.push_back(':');
-        if (auto ok = Encode(out, entry, is_map ? path.Key(name) : path.Attribute(name)); !ok) return ok;
+        if (auto ok = JsonCodecEncode(out, entry, is_map ? path.Key(name) : path.Attribute(name));
+            !ok)
+          return ok;
       }
       out.push_back('}');
       return Ok();
@@ -79,7 +82,7 @@ Status Encode(std::string& out, const Value& value, const AttributePath& path) {
 
 // ---- Decoding ----
 
-std::string_view KindName(JsonNode::Kind kind) {
+std::string_view JsonCodecKindName(JsonNode::Kind kind) {
   switch (kind) {
     case JsonNode::Kind::kNull: return "null";
     case JsonNode::Kind::kBool: return "a bool";
@@ -91,8 +94,10 @@ std::string_view KindName(JsonNode::Kind kind) {
   return "?";
 }
 
-std::unexpected<Error> Mismatch(const AttributePath& path, const Type& type, const JsonNode& node) {
-  return Fail(path, type.FriendlyName() + " is required, got " + std::string(KindName(node.kind)));
+std::unexpected<Error> JsonCodecMismatch(const AttributePath& path, const Type& type,
+                                         const JsonNode& node) {
+  return JsonCodecFail(
+      path, type.FriendlyName() + " is required, got " + std::string(JsonCodecKindName(node.kind)));
 }
 
 class Decoder {
@@ -112,7 +117,7 @@ class Decoder {
       case Type::Kind::kMap: return DecodeMap(node, type, path);
       case Type::Kind::kObject: return DecodeObject(node, type, path);
     }
-    return Mismatch(path, type, node);
+    return JsonCodecMismatch(path, type, node);
   }
 
  private:
@@ -121,16 +126,17 @@ class Decoder {
       case JsonNode::Kind::kString:
       case JsonNode::Kind::kNumber: return Value::String(node.text);
       case JsonNode::Kind::kBool: return Value::String(node.boolean ? "true" : "false");
-      default: return Mismatch(path, Type::String(), node);
+      default:
+        return JsonCodecMismatch(path, Type::String(), node);
     }
   }
 
   static Result<Value> DecodeNumber(const JsonNode& node, const AttributePath& path) {
     if (node.kind != JsonNode::Kind::kNumber && node.kind != JsonNode::Kind::kString) {
-      return Mismatch(path, Type::Number(), node);
+      return JsonCodecMismatch(path, Type::Number(), node);
     }
     auto number = Number::Parse(node.text);
-    if (!number) return Fail(path, "number is required: " + number.error().message());
+    if (!number) return JsonCodecFail(path, "number is required: " + number.error().message());
     return Value::Number(std::move(*number));
   }
 
@@ -139,39 +145,42 @@ class Decoder {
     if (node.kind == JsonNode::Kind::kString || node.kind == JsonNode::Kind::kNumber) {
       if (node.text == "true" || node.text == "1") return Value::Bool(true);
       if (node.text == "false" || node.text == "0") return Value::Bool(false);
-      return Fail(path, "bool is required, got \"" + node.text + "\"");
+      return JsonCodecFail(path, "bool is required, got \"" + node.text + "\"");
     }
-    return Mismatch(path, Type::Bool(), node);
+    return JsonCodecMismatch(path, Type::Bool(), node);
   }
 
   Result<Value> DecodeDynamic(const JsonNode& node, const AttributePath& path) const {
     const JsonNode* type_node = nullptr;
     const JsonNode* value_node = nullptr;
     if (node.kind != JsonNode::Kind::kObject) {
-      return Fail(path, "a dynamic value must be an object with \"value\" and \"type\"");
+      return JsonCodecFail(path, "a dynamic value must be an object with \"value\" and \"type\"");
     }
     for (const auto& member : node.members) {
       const JsonNode** slot = member.key == "type" ? &type_node : member.key == "value" ? &value_node : nullptr;
-      if (slot == nullptr) return Fail(path, "invalid key \"" + member.key + "\" in a dynamic value");
-      if (*slot != nullptr) return Fail(path, "duplicate key \"" + member.key + "\" in a dynamic value");
+      if (slot == nullptr)
+        return JsonCodecFail(path, "invalid key \"" + member.key + "\" in a dynamic value");
+      if (*slot != nullptr)
+        return JsonCodecFail(path, "duplicate key \"" + member.key + "\" in a dynamic value");
       *slot = &member.value;
     }
-    if (type_node == nullptr) return Fail(path, "missing type in a dynamic value");
-    if (value_node == nullptr) return Fail(path, "missing value in a dynamic value");
+    if (type_node == nullptr) return JsonCodecFail(path, "missing type in a dynamic value");
+    if (value_node == nullptr) return JsonCodecFail(path, "missing value in a dynamic value");
     auto type = ParseTypeJson(type_node->raw);
-    if (!type) return Fail(path, type.error().message());
+    if (!type) return JsonCodecFail(path, type.error().message());
     auto inner = Decode(*value_node, *type, path);
     if (!inner) return inner;
     return Value::Dynamic(std::move(*inner));
   }
 
   Result<Value> DecodeSequence(const JsonNode& node, const Type& type, const AttributePath& path) const {
-    if (node.kind != JsonNode::Kind::kArray) return Mismatch(path, type, node);
+    if (node.kind != JsonNode::Kind::kArray) return JsonCodecMismatch(path, type, node);
     const bool is_tuple = type.kind() == Type::Kind::kTuple;
     const auto& tuple_types = type.TupleElements();
     if (is_tuple && node.elements.size() != tuple_types.size()) {
-      return Fail(path, "a tuple of length " + std::to_string(tuple_types.size()) + " is required (" +
-                            std::to_string(node.elements.size()) + " given)");
+      return JsonCodecFail(path, "a tuple of length " + std::to_string(tuple_types.size()) +
+                                     " is required (" + std::to_string(node.elements.size()) +
+                                     " given)");
     }
     std::vector<Value> elements;
     elements.reserve(node.elements.size());
@@ -189,10 +198,11 @@ class Decoder {
   }
 
   Result<Value> DecodeMap(const JsonNode& node, const Type& type, const AttributePath& path) const {
-    if (node.kind != JsonNode::Kind::kObject) return Mismatch(path, type, node);
+    if (node.kind != JsonNode::Kind::kObject) return JsonCodecMismatch(path, type, node);
     Value::NamedValues entries;
     for (const auto& member : node.members) {
-      if (entries.contains(member.key)) return Fail(path, "duplicate map key \"" + member.key + "\"");
+      if (entries.contains(member.key))
+        return JsonCodecFail(path, "duplicate map key \"" + member.key + "\"");
       auto entry = Decode(member.value, type.ElementType(), path.Key(member.key));
       if (!entry) return entry;
       entries.emplace(member.key, std::move(*entry));
@@ -201,15 +211,16 @@ class Decoder {
   }
 
   Result<Value> DecodeObject(const JsonNode& node, const Type& type, const AttributePath& path) const {
-    if (node.kind != JsonNode::Kind::kObject) return Mismatch(path, type, node);
+    if (node.kind != JsonNode::Kind::kObject) return JsonCodecMismatch(path, type, node);
     Value::NamedValues attributes;
     for (const auto& member : node.members) {
       const Type* attribute_type = type.AttributeType(member.key);
       if (attribute_type == nullptr) {
         if (options_.ignore_undefined_attributes) continue;
-        return Fail(path, "unsupported attribute \"" + member.key + "\"");
+        return JsonCodecFail(path, "unsupported attribute \"" + member.key + "\"");
       }
-      if (attributes.contains(member.key)) return Fail(path, "duplicate attribute \"" + member.key + "\"");
+      if (attributes.contains(member.key))
+        return JsonCodecFail(path, "duplicate attribute \"" + member.key + "\"");
       auto attribute = Decode(member.value, *attribute_type, path.Attribute(member.key));
       if (!attribute) return attribute;
       attributes.emplace(member.key, std::move(*attribute));
@@ -227,7 +238,8 @@ class Decoder {
 
 Result<std::string> EncodeJson(const Value& value) {
   std::string out;
-  if (auto ok = Encode(out, value, AttributePath()); !ok) return std::unexpected(ok.error());
+  if (auto ok = JsonCodecEncode(out, value, AttributePath()); !ok)
+    return std::unexpected(ok.error());
   return out;
 }
 

@@ -8,15 +8,15 @@
 namespace vantrel::tf {
 namespace {
 
-Value Num(std::string_view text) { return Value::Number(Number::Parse(text).value()); }
+Value JsonCodecNum(std::string_view text) { return Value::Number(Number::Parse(text).value()); }
 
-const Type kDisk = Type::Object({{"name", Type::String()}, {"gb", Type::Number()}});
+const Type kJsonCodecDisk = Type::Object({{"name", Type::String()}, {"gb", Type::Number()}});
 // A resource schema in the shape raw state is decoded with.
 const Type kPartition = Type::Object({
     {"id", Type::String()},
     {"memory", Type::Number()},
     {"tags", Type::Map(Type::String())},
-    {"disks", Type::List(kDisk)},
+    {"disks", Type::List(kJsonCodecDisk)},
 });
 
 Value Decoded(std::string_view json, const Type& type, JsonDecodeOptions options = {}) {
@@ -34,11 +34,13 @@ TEST(JsonCodecTest, EncodesCompactJsonWithFullPrecision) {
       {Value::String("a\"b\n\x01"), R"("a\"b\n\u0001")"},
       {Value::Bool(false), "false"},
       {Value::Number(Number::FromDouble(0.1).value()), "0.1"},
-      {Num("18446744073709551617"), "18446744073709551617"},
-      {Num("1e400"), "1" + std::string(400, '0')},
-      {Num("-2.5e-3"), "-0.0025"},
-      {Value::Object({{"b", Value::Int64(1)}, {"a", Value::List(Type::Bool(), {}).value()}}), R"({"a":[],"b":1})"},
-      {Value::Map(Type::String(), {{"z", Value::String("1")}, {"y", Value::Null(Type::String())}}).value(),
+      {JsonCodecNum("18446744073709551617"), "18446744073709551617"},
+      {JsonCodecNum("1e400"), "1" + std::string(400, '0')},
+      {JsonCodecNum("-2.5e-3"), "-0.0025"},
+      {Value::Object({{"b", Value::Int64(1)}, {"a", Value::List(Type::Bool(), {}).value()}}),
+       R"({"a":[],"b":1})"},
+      {Value::Map(Type::String(), {{"z", Value::String("1")}, {"y", Value::Null(Type::String())}})
+           .value(),
        R"({"y":null,"z":"1"})"},
       {Value::Tuple({Value::Int64(1), Value::String("x")}), R"([1,"x"])"},
       {Value::Dynamic(Value::List(Type::Number(), {Value::Int64(7)}).value()),
@@ -53,10 +55,11 @@ TEST(JsonCodecTest, EncodesCompactJsonWithFullPrecision) {
 }
 
 TEST(JsonCodecTest, EncodeRefusesWhatJsonCannotHold) {
-  const Value nested_unknown = Value::Object(
-      {{"disks", Value::List(kDisk, {Value::Object({{"name", Value::Unknown(Type::String())},
-                                                    {"gb", Value::Int64(1)}})})
-                     .value()}});
+  const Value nested_unknown =
+      Value::Object({{"disks", Value::List(kJsonCodecDisk,
+                                           {Value::Object({{"name", Value::Unknown(Type::String())},
+                                                           {"gb", Value::Int64(1)}})})
+                                   .value()}});
   const auto unknown = EncodeJson(nested_unknown);
   ASSERT_FALSE(unknown.has_value());
   EXPECT_EQ(unknown.error().message(), "disks[0].name: an unknown value cannot be written as JSON");
@@ -73,8 +76,8 @@ TEST(JsonCodecTest, RawStateMissingAttributesBecomeNullAtEveryLevel) {
       {"id", Value::String("lpar-1")},
       {"memory", Value::Null(Type::Number())},
       {"tags", Value::Null(Type::Map(Type::String()))},
-      {"disks", Value::List(kDisk, {Value::Object({{"name", Value::String("d0")},
-                                                   {"gb", Value::Null(Type::Number())}})})
+      {"disks", Value::List(kJsonCodecDisk, {Value::Object({{"name", Value::String("d0")},
+                                                            {"gb", Value::Null(Type::Number())}})})
                     .value()},
   });
   EXPECT_EQ(got, want);
@@ -101,13 +104,13 @@ TEST(JsonCodecTest, NumbersKeepEveryDigit) {
   } cases[] = {
       {"9223372036854775807", Value::Int64(std::numeric_limits<std::int64_t>::max())},
       {"18446744073709551615", Value::Number(Number::FromUint64(UINT64_MAX))},
-      {"18446744073709551617", Num("18446744073709551617")},
-      {"123456789012345678901234567890", Num("123456789012345678901234567890")},
-      {"9007199254740993", Num("9007199254740993")},
-      {"1" + std::string(400, '0'), Num("1e400")},
-      {"1e400", Num("1e400")},
+      {"18446744073709551617", JsonCodecNum("18446744073709551617")},
+      {"123456789012345678901234567890", JsonCodecNum("123456789012345678901234567890")},
+      {"9007199254740993", JsonCodecNum("9007199254740993")},
+      {"1" + std::string(400, '0'), JsonCodecNum("1e400")},
+      {"1e400", JsonCodecNum("1e400")},
       {"0.1", Value::Number(Number::FromDouble(0.1).value())},
-      {"-0.000001", Num("-1e-6")},
+      {"-0.000001", JsonCodecNum("-1e-6")},
   };
   for (const auto& c : cases) {
     const Value got = Decoded(c.json, Type::Number());
@@ -126,7 +129,7 @@ TEST(JsonCodecTest, PrimitivesAcceptTheFrameworksAlternativeSpellings) {
   } cases[] = {
       {"12.50", Type::String(), Value::String("12.50")},
       {"true", Type::String(), Value::String("true")},
-      {R"("0.1")", Type::Number(), Num("0.1")},
+      {R"("0.1")", Type::Number(), JsonCodecNum("0.1")},
       {R"("1")", Type::Bool(), Value::Bool(true)},
       {R"("false")", Type::Bool(), Value::Bool(false)},
       {"0", Type::Bool(), Value::Bool(false)},
@@ -172,9 +175,9 @@ TEST(JsonCodecTest, BadInputIsAnErrorNamingThePath) {
 TEST(JsonCodecTest, RoundTripsThroughJson) {
   const Value partition = Value::Object({
       {"id", Value::String("lpar \u00e9 \"1\"")},
-      {"memory", Num("0.30000000000000004441")},
+      {"memory", JsonCodecNum("0.30000000000000004441")},
       {"tags", Value::Map(Type::String(), {{"env", Value::String("prod")}}).value()},
-      {"disks", Value::List(kDisk, {}).value()},
+      {"disks", Value::List(kJsonCodecDisk, {}).value()},
   });
   const Type with_dynamic = Type::Object({{"p", kPartition}, {"any", Type::Dynamic()}});
   const Value values[] = {

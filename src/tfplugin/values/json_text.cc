@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool JsonTextIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void AppendUtf8(std::string& out, std::uint32_t code_point) {
   if (code_point < 0x80) {
@@ -175,22 +175,22 @@ class Reader {
   Result<JsonNode> ReadNumber() {
     const std::size_t start = pos_;
     if (!AtEnd() && Peek() == '-') ++pos_;
-    if (AtEnd() || !IsDigit(Peek())) return Fail("invalid value");
+    if (AtEnd() || !JsonTextIsDigit(Peek())) return Fail("invalid value");
     if (Peek() == '0') {
       ++pos_;
     } else {
-      while (!AtEnd() && IsDigit(Peek())) ++pos_;
+      while (!AtEnd() && JsonTextIsDigit(Peek())) ++pos_;
     }
     if (!AtEnd() && Peek() == '.') {
       ++pos_;
-      if (AtEnd() || !IsDigit(Peek())) return Fail("expected a digit after '.'");
-      while (!AtEnd() && IsDigit(Peek())) ++pos_;
+      if (AtEnd() || !JsonTextIsDigit(Peek())) return Fail("expected a digit after '.'");
+      while (!AtEnd() && JsonTextIsDigit(Peek())) ++pos_;
     }
     if (!AtEnd() && (Peek() == 'e' || Peek() == 'E')) {
       ++pos_;
       if (!AtEnd() && (Peek() == '+' || Peek() == '-')) ++pos_;
-      if (AtEnd() || !IsDigit(Peek())) return Fail("expected a digit in the exponent");
-      while (!AtEnd() && IsDigit(Peek())) ++pos_;
+      if (AtEnd() || !JsonTextIsDigit(Peek())) return Fail("expected a digit in the exponent");
+      while (!AtEnd() && JsonTextIsDigit(Peek())) ++pos_;
     }
     JsonNode node;
     node.kind = JsonNode::Kind::kNumber;

@@ -58,14 +58,14 @@ void PackNumber(Packer& packer, std::string& out, const Number& number) {
   }
 }
 
-void Encode(Packer& packer, std::string& out, const Value& value) {
+void MsgpackCodecEncode(Packer& packer, std::string& out, const Value& value) {
   if (value.type().IsDynamic() && !value.Unwrap().type().IsDynamic()) {
     // A concrete value in a dynamic slot carries its type along.
     const std::string type_json = value.Unwrap().type().ToJson();
     packer.pack_array(2);
     packer.pack_bin(Length(type_json.size()));
     packer.pack_bin_body(type_json.data(), Length(type_json.size()));
-    Encode(packer, out, value.Unwrap());
+    MsgpackCodecEncode(packer, out, value.Unwrap());
     return;
   }
   if (value.IsUnknown()) {
@@ -95,14 +95,14 @@ void Encode(Packer& packer, std::string& out, const Value& value) {
     case Type::Kind::kSet:
     case Type::Kind::kTuple:
       packer.pack_array(Length(value.Elements().size()));
-      for (const Value& element : value.Elements()) Encode(packer, out, element);
+      for (const Value& element : value.Elements()) MsgpackCodecEncode(packer, out, element);
       return;
     case Type::Kind::kMap:
     case Type::Kind::kObject:
       packer.pack_map(Length(value.Entries().size()));
       for (const auto& [name, entry] : value.Entries()) {
         PackString(packer, name);
-        Encode(packer, out, entry);
+        MsgpackCodecEncode(packer, out, entry);
       }
       return;
     case Type::Kind::kDynamic:
@@ -112,7 +112,7 @@ void Encode(Packer& packer, std::string& out, const Value& value) {
 
 // ---- Decoding ----
 
-std::string_view KindName(MsgpackNode::Kind kind) {
+std::string_view MsgpackCodecKindName(MsgpackNode::Kind kind) {
   switch (kind) {
     case MsgpackNode::Kind::kNil: return "nil";
     case MsgpackNode::Kind::kBool: return "a bool";
@@ -129,12 +129,14 @@ std::string_view KindName(MsgpackNode::Kind kind) {
   return "?";
 }
 
-std::unexpected<Error> Fail(const AttributePath& path, const std::string& what) {
+std::unexpected<Error> MsgpackCodecFail(const AttributePath& path, const std::string& what) {
   return std::unexpected(Error::New(path.IsRoot() ? what : path.ToString() + ": " + what));
 }
 
-std::unexpected<Error> Mismatch(const AttributePath& path, const Type& type, const MsgpackNode& node) {
-  return Fail(path, type.FriendlyName() + " is required, got " + std::string(KindName(node.kind)));
+std::unexpected<Error> MsgpackCodecMismatch(const AttributePath& path, const Type& type,
+                                            const MsgpackNode& node) {
+  return MsgpackCodecFail(path, type.FriendlyName() + " is required, got " +
+                                    std::string(MsgpackCodecKindName(node.kind)));
 }
 
 bool IsText(const MsgpackNode& node) {
@@ -152,16 +154,16 @@ Result<Value> DecodeNumber(const MsgpackNode& node, const AttributePath& path) {
     case MsgpackNode::Kind::kFloat32:
     case MsgpackNode::Kind::kFloat64: {
       auto number = Number::FromDouble(node.float_value);
-      if (!number) return Fail(path, number.error().message());
+      if (!number) return MsgpackCodecFail(path, number.error().message());
       return Value::Number(std::move(*number));
     }
     case MsgpackNode::Kind::kString: {
       auto number = Number::Parse(node.bytes);
-      if (!number) return Fail(path, "number is required: " + number.error().message());
+      if (!number) return MsgpackCodecFail(path, "number is required: " + number.error().message());
       return Value::Number(std::move(*number));
     }
     default:
-      return Mismatch(path, Type::Number(), node);
+      return MsgpackCodecMismatch(path, Type::Number(), node);
   }
 }
 
@@ -184,9 +186,11 @@ Result<Value> DecodeMap(const MsgpackNode& node, const Type& type, const Attribu
   Value::NamedValues entries;
   for (std::size_t i = 0; i + 1 < node.children.size(); i += 2) {
     const MsgpackNode& key = node.children[i];
-    if (!IsText(key)) return Fail(path, "map keys must be strings, got " + std::string(KindName(key.kind)));
+    if (!IsText(key))
+      return MsgpackCodecFail(
+          path, "map keys must be strings, got " + std::string(MsgpackCodecKindName(key.kind)));
     const std::string name(key.bytes);
-    if (entries.contains(name)) return Fail(path, "duplicate map key \"" + name + "\"");
+    if (entries.contains(name)) return MsgpackCodecFail(path, "duplicate map key \"" + name + "\"");
     auto entry = Decode(node.children[i + 1], type.ElementType(), path.Key(name));
     if (!entry) return entry;
     entries.emplace(name, std::move(*entry));
@@ -200,21 +204,25 @@ Result<Value> DecodeObject(const MsgpackNode& node, const Type& type, const Attr
   for (std::size_t i = 0; i + 1 < node.children.size(); i += 2) {
     const MsgpackNode& key = node.children[i];
     if (!IsText(key)) {
-      return Fail(path, "object attribute names must be strings, got " + std::string(KindName(key.kind)));
+      return MsgpackCodecFail(path, "object attribute names must be strings, got " +
+                                        std::string(MsgpackCodecKindName(key.kind)));
     }
     const std::string name(key.bytes);
     const Type* attribute_type = type.AttributeType(name);
-    if (attribute_type == nullptr) return Fail(path, "unsupported attribute \"" + name + "\"");
-    if (attributes.contains(name)) return Fail(path, "duplicate attribute \"" + name + "\"");
+    if (attribute_type == nullptr)
+      return MsgpackCodecFail(path, "unsupported attribute \"" + name + "\"");
+    if (attributes.contains(name))
+      return MsgpackCodecFail(path, "duplicate attribute \"" + name + "\"");
     auto attribute = Decode(node.children[i + 1], *attribute_type, path.Attribute(name));
     if (!attribute) return attribute;
     attributes.emplace(name, std::move(*attribute));
   }
   for (const auto& [name, attribute_type] : attribute_types) {
     if (!attributes.contains(name)) {
-      return Fail(path, "an object with " + std::to_string(attribute_types.size()) +
-                            " attributes is required (" + std::to_string(attributes.size()) +
-                            " given): attribute \"" + name + "\" is missing");
+      return MsgpackCodecFail(path, "an object with " + std::to_string(attribute_types.size()) +
+                                        " attributes is required (" +
+                                        std::to_string(attributes.size()) +
+                                        " given): attribute \"" + name + "\" is missing");
     }
   }
   return Value::Object(std::move(attributes));
@@ -223,10 +231,11 @@ Result<Value> DecodeObject(const MsgpackNode& node, const Type& type, const Attr
 Result<Value> DecodeDynamic(const MsgpackNode& node, const AttributePath& path) {
   if (node.kind == MsgpackNode::Kind::kNil) return Value::Null(Type::Dynamic());
   if (node.kind != MsgpackNode::Kind::kArray || node.children.size() != 2 || !IsText(node.children[0])) {
-    return Fail(path, "a dynamic value must be a two-element array of type JSON and value");
+    return MsgpackCodecFail(path,
+                            "a dynamic value must be a two-element array of type JSON and value");
   }
   auto type = ParseTypeJson(node.children[0].bytes);
-  if (!type) return Fail(path, type.error().message());
+  if (!type) return MsgpackCodecFail(path, type.error().message());
   auto inner = Decode(node.children[1], *type, path);
   if (!inner) return inner;
   return Value::Dynamic(std::move(*inner));
@@ -238,42 +247,43 @@ Result<Value> Decode(const MsgpackNode& node, const Type& type, const AttributeP
   if (node.kind == MsgpackNode::Kind::kNil) return Value::Null(type);
   switch (type.kind()) {
     case Type::Kind::kString:
-      if (!IsText(node)) return Mismatch(path, type, node);
+      if (!IsText(node)) return MsgpackCodecMismatch(path, type, node);
       return Value::String(std::string(node.bytes));
     case Type::Kind::kNumber:
       return DecodeNumber(node, path);
     case Type::Kind::kBool:
-      if (node.kind != MsgpackNode::Kind::kBool) return Mismatch(path, type, node);
+      if (node.kind != MsgpackNode::Kind::kBool) return MsgpackCodecMismatch(path, type, node);
       return Value::Bool(node.boolean);
     case Type::Kind::kList:
     case Type::Kind::kSet: {
-      if (node.kind != MsgpackNode::Kind::kArray) return Mismatch(path, type, node);
+      if (node.kind != MsgpackNode::Kind::kArray) return MsgpackCodecMismatch(path, type, node);
       auto elements = DecodeElements(node, path, type.ElementType(), nullptr);
       if (!elements) return std::unexpected(elements.error());
       return type.kind() == Type::Kind::kList ? Value::List(type.ElementType(), std::move(*elements))
                                               : Value::Set(type.ElementType(), std::move(*elements));
     }
     case Type::Kind::kTuple: {
-      if (node.kind != MsgpackNode::Kind::kArray) return Mismatch(path, type, node);
+      if (node.kind != MsgpackNode::Kind::kArray) return MsgpackCodecMismatch(path, type, node);
       const auto& types = type.TupleElements();
       if (node.children.size() != types.size()) {
-        return Fail(path, "a tuple of length " + std::to_string(types.size()) + " is required (" +
-                              std::to_string(node.children.size()) + " given)");
+        return MsgpackCodecFail(path, "a tuple of length " + std::to_string(types.size()) +
+                                          " is required (" + std::to_string(node.children.size()) +
+                                          " given)");
       }
       auto elements = DecodeElements(node, path, type, &types);
       if (!elements) return std::unexpected(elements.error());
       return Value::Tuple(std::move(*elements));
     }
     case Type::Kind::kMap:
-      if (node.kind != MsgpackNode::Kind::kMap) return Mismatch(path, type, node);
+      if (node.kind != MsgpackNode::Kind::kMap) return MsgpackCodecMismatch(path, type, node);
       return DecodeMap(node, type, path);
     case Type::Kind::kObject:
-      if (node.kind != MsgpackNode::Kind::kMap) return Mismatch(path, type, node);
+      if (node.kind != MsgpackNode::Kind::kMap) return MsgpackCodecMismatch(path, type, node);
       return DecodeObject(node, type, path);
     case Type::Kind::kDynamic:
       break;  // handled above
   }
-  return Mismatch(path, type, node);
+  return MsgpackCodecMismatch(path, type, node);
 }
 
 }  // namespace
@@ -282,7 +292,7 @@ std::string EncodeMsgpack(const Value& value) {
   std::string out;
   StringSink sink{&out};
   Packer packer(sink);
-  Encode(packer, out, value);
+  MsgpackCodecEncode(packer, out, value);
   return out;
 }
 

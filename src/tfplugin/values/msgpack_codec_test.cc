@@ -37,7 +37,7 @@ std::string Hex(std::string_view bytes) {
   return out;
 }
 
-Value Num(std::string_view text) { return Value::Number(Number::Parse(text).value()); }
+Value MsgpackCodecNum(std::string_view text) { return Value::Number(Number::Parse(text).value()); }
 Value Dbl(double d) { return Value::Number(Number::FromDouble(d).value()); }
 Value StrList(std::vector<Value> elements) { return Value::List(Type::String(), std::move(elements)).value(); }
 
@@ -58,22 +58,24 @@ TEST(MsgpackCodecTest, EncodesLikeTerraform) {
       {Value::Int64(200), "cc c8"},
       {Value::Int64(-200), "d1 ff 38"},
       {Dbl(0.5), "cb 3f e0 00 00 00 00 00 00"},
-      {Num("0.1"), "a3 30 2e 31"},
-      {Num("-2.5e-3"), "a7 2d 30 2e 30 30 32 35"},
+      {MsgpackCodecNum("0.1"), "a3 30 2e 31"},
+      {MsgpackCodecNum("-2.5e-3"), "a7 2d 30 2e 30 30 32 35"},
       {Value::Int64(std::numeric_limits<std::int64_t>::max()), "cf 7f ff ff ff ff ff ff ff"},
       {Value::Int64(std::numeric_limits<std::int64_t>::min()), "d3 80 00 00 00 00 00 00 00"},
       {Value::Number(Number::FromUint64(UINT64_MAX)), "cf ff ff ff ff ff ff ff ff"},
-      {Num("9007199254740993"), "cf 00 20 00 00 00 00 00 01"},
-      {Num("18446744073709551617"), "b4 31 38 34 34 36 37 34 34 30 37 33 37 30 39 35 35 31 36 31 37"},
+      {MsgpackCodecNum("9007199254740993"), "cf 00 20 00 00 00 00 00 01"},
+      {MsgpackCodecNum("18446744073709551617"),
+       "b4 31 38 34 34 36 37 34 34 30 37 33 37 30 39 35 35 31 36 31 37"},
       {Dbl(std::numeric_limits<double>::infinity()), "cb 7f f0 00 00 00 00 00 00"},
       // Integers beyond int64/uint64 that a double holds exactly go out as float64, like
       // Terraform's encoder; 2^64 once came out as a wrong integer from msgpack-cxx.
-      {Num("18446744073709551616"), "cb 43 f0 00 00 00 00 00 00"},
+      {MsgpackCodecNum("18446744073709551616"), "cb 43 f0 00 00 00 00 00 00"},
       {Dbl(1e20), "cb 44 15 af 1d 78 b5 8c 40"},
-      {Num("-18446744073709551616"), "cb c3 f0 00 00 00 00 00 00"},
+      {MsgpackCodecNum("-18446744073709551616"), "cb c3 f0 00 00 00 00 00 00"},
       {StrList({Value::String("a"), Value::String("b")}), "92 a1 61 a1 62"},
       {StrList({}), "90"},
-      {Value::Map(Type::Number(), {{"b", Value::Int64(2)}, {"a", Value::Int64(1)}}).value(), "82 a1 61 01 a1 62 02"},
+      {Value::Map(Type::Number(), {{"b", Value::Int64(2)}, {"a", Value::Int64(1)}}).value(),
+       "82 a1 61 01 a1 62 02"},
       {Value::Object({{"size", Value::Null(Type::Number())},
                       {"name", Value::String("x")},
                       {"id", Value::Unknown(Type::String())}}),
@@ -104,17 +106,19 @@ TEST(MsgpackCodecTest, DecodesEveryEncodingTerraformMaySend) {
       {"d0 80", Type::Number(), Value::Int64(-128)},
       {"d1 80 00", Type::Number(), Value::Int64(-32768)},
       {"d2 80 00 00 00", Type::Number(), Value::Int64(-2147483648LL)},
-      {"d3 80 00 00 00 00 00 00 00", Type::Number(), Value::Int64(std::numeric_limits<std::int64_t>::min())},
+      {"d3 80 00 00 00 00 00 00 00", Type::Number(),
+       Value::Int64(std::numeric_limits<std::int64_t>::min())},
       {"ca 3f 00 00 00", Type::Number(), Dbl(0.5)},
-      {"cb 3f b9 99 99 99 99 99 9a", Type::Number(), Num("0.1")},
+      {"cb 3f b9 99 99 99 99 99 9a", Type::Number(), MsgpackCodecNum("0.1")},
       {"a3 30 2e 31", Type::Number(), Dbl(0.1)},
-      {"a5 31 65 34 30 30", Type::Number(), Num("1e400")},
+      {"a5 31 65 34 30 30", Type::Number(), MsgpackCodecNum("1e400")},
       {"d9 02 61 62", Type::String(), Value::String("ab")},
       {"da 00 02 61 62", Type::String(), Value::String("ab")},
       {"c4 02 61 62", Type::String(), Value::String("ab")},
       {"dc 00 01 a1 61", kStrings, StrList({Value::String("a")})},
       {"dd 00 00 00 01 a1 61", kStrings, StrList({Value::String("a")})},
-      {"92 c0 d4 00 00", kStrings, StrList({Value::Null(Type::String()), Value::Unknown(Type::String())})},
+      {"92 c0 d4 00 00", kStrings,
+       StrList({Value::Null(Type::String()), Value::Unknown(Type::String())})},
       {"c0", kStrings, Value::Null(kStrings)},
       {"d4 00 00", kStrings, Value::Unknown(kStrings)},
       // Refined unknown: "a string known not to be null".
@@ -123,13 +127,15 @@ TEST(MsgpackCodecTest, DecodesEveryEncodingTerraformMaySend) {
       {"d6 05 01 02 03 04", kResource, Value::Unknown(kResource)},
       {"d4 00 00", Type::Dynamic(), Value::Unknown(Type::Dynamic())},
       {"c0", Type::Dynamic(), Value::Null(Type::Dynamic())},
-      {"92 c4 08 22 73 74 72 69 6e 67 22 a1 78", Type::Dynamic(), Value::Dynamic(Value::String("x"))},
+      {"92 c4 08 22 73 74 72 69 6e 67 22 a1 78", Type::Dynamic(),
+       Value::Dynamic(Value::String("x"))},
       // Attributes in any order.
       {"83 a4 73 69 7a 65 c0 a4 6e 61 6d 65 a1 78 a2 69 64 d4 00 00", kResource,
        Value::Object({{"id", Value::Unknown(Type::String())},
                       {"name", Value::String("x")},
                       {"size", Value::Null(Type::Number())}})},
-      {"de 00 01 a1 61 c3", Type::Map(Type::Bool()), Value::Map(Type::Bool(), {{"a", Value::Bool(true)}}).value()},
+      {"de 00 01 a1 61 c3", Type::Map(Type::Bool()),
+       Value::Map(Type::Bool(), {{"a", Value::Bool(true)}}).value()},
   };
   for (const auto& c : cases) {
     const auto got = DecodeMsgpack(Bytes(c.hex), c.type);
@@ -141,19 +147,21 @@ TEST(MsgpackCodecTest, DecodesEveryEncodingTerraformMaySend) {
 
 TEST(MsgpackCodecTest, RoundTripsKeepEveryValueExact) {
   const Type disk = Type::Object({{"name", Type::String()}, {"gb", Type::Number()}});
-  const Value disks = Value::List(disk, {Value::Object({{"name", Value::String("d0")}, {"gb", Num("0.1")}}),
-                                         Value::Object({{"name", Value::Unknown(Type::String())},
-                                                        {"gb", Value::Null(Type::Number())}})})
-                          .value();
+  const Value disks =
+      Value::List(disk,
+                  {Value::Object({{"name", Value::String("d0")}, {"gb", MsgpackCodecNum("0.1")}}),
+                   Value::Object({{"name", Value::Unknown(Type::String())},
+                                  {"gb", Value::Null(Type::Number())}})})
+          .value();
   const Value values[] = {
       Value::Int64(std::numeric_limits<std::int64_t>::max()),
       Value::Int64(std::numeric_limits<std::int64_t>::min()),
       Value::Number(Number::FromUint64(UINT64_MAX)),
-      Num("9007199254740993"),
-      Num("18446744073709551617"),
-      Num("-123456789012345678901234567890.000000000000000000001"),
-      Num("1e400"),
-      Num("1e-300"),
+      MsgpackCodecNum("9007199254740993"),
+      MsgpackCodecNum("18446744073709551617"),
+      MsgpackCodecNum("-123456789012345678901234567890.000000000000000000001"),
+      MsgpackCodecNum("1e400"),
+      MsgpackCodecNum("1e-300"),
       Dbl(0.1),
       Dbl(-std::numeric_limits<double>::infinity()),
       disks,

@@ -28,7 +28,7 @@ struct DecimalParts {
   bool operator==(const DecimalParts&) const = default;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool NumberIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)? into normalized parts.
 std::optional<DecimalParts> ParseDecimalText(std::string_view text) {
@@ -40,13 +40,13 @@ std::optional<DecimalParts> ParseDecimalText(std::string_view text) {
   }
   std::int64_t fraction_digits = 0;
   bool any_digit = false;
-  while (pos < text.size() && IsDigit(text[pos])) {
+  while (pos < text.size() && NumberIsDigit(text[pos])) {
     parts.digits.push_back(text[pos++]);
     any_digit = true;
   }
   if (pos < text.size() && text[pos] == '.') {
     ++pos;
-    while (pos < text.size() && IsDigit(text[pos])) {
+    while (pos < text.size() && NumberIsDigit(text[pos])) {
       parts.digits.push_back(text[pos++]);
       ++fraction_digits;
       any_digit = true;
@@ -61,8 +61,8 @@ std::optional<DecimalParts> ParseDecimalText(std::string_view text) {
       exponent_negative = text[pos] == '-';
       ++pos;
     }
-    if (pos >= text.size() || !IsDigit(text[pos])) return std::nullopt;
-    while (pos < text.size() && IsDigit(text[pos])) {
+    if (pos >= text.size() || !NumberIsDigit(text[pos])) return std::nullopt;
+    while (pos < text.size() && NumberIsDigit(text[pos])) {
       if (exponent < kExponentSaturation) exponent = exponent * 10 + (text[pos] - '0');
       ++pos;
     }

@@ -9,7 +9,7 @@
 namespace vantrel::tf {
 namespace {
 
-Value Num(std::string_view text) { return Value::Number(Number::Parse(text).value()); }
+Value TypedNum(std::string_view text) { return Value::Number(Number::Parse(text).value()); }
 
 TEST(TypedTest, NullAndUnknownReadAsZeroValues) {
   EXPECT_TRUE(String().IsNull());
@@ -38,12 +38,12 @@ TEST(TypedTest, Int64TakesOnlyWholeNumbersInRange) {
     std::optional<std::int64_t> want;
     std::string error;
   } cases[] = {
-      {Num("9223372036854775807"), INT64_MAX, ""},
-      {Num("-9223372036854775808"), INT64_MIN, ""},
-      {Num("4e3"), 4000, ""},
-      {Num("1.5"), std::nullopt, "value 1.5 is not an integer"},
-      {Num("9223372036854775808"), std::nullopt, "cannot be represented as a 64-bit integer"},
-      {Num("1e400"), std::nullopt, "cannot be represented as a 64-bit integer"},
+      {TypedNum("9223372036854775807"), INT64_MAX, ""},
+      {TypedNum("-9223372036854775808"), INT64_MIN, ""},
+      {TypedNum("4e3"), 4000, ""},
+      {TypedNum("1.5"), std::nullopt, "value 1.5 is not an integer"},
+      {TypedNum("9223372036854775808"), std::nullopt, "cannot be represented as a 64-bit integer"},
+      {TypedNum("1e400"), std::nullopt, "cannot be represented as a 64-bit integer"},
       {Value::String("1"), std::nullopt, "number is required, got string"},
   };
   for (const auto& c : cases) {
@@ -59,10 +59,12 @@ TEST(TypedTest, Int64TakesOnlyWholeNumbersInRange) {
 }
 
 TEST(TypedTest, Float64RejectsWhatADoubleCannotHold) {
-  EXPECT_EQ(Float64::FromValue(Num("0.1")).value_or(Float64()).ValueFloat64(), 0.1);
-  EXPECT_EQ(Float64::FromValue(Num("18446744073709551617")).value_or(Float64()).ValueFloat64(), 18446744073709551616.0);
-  for (const Value& value : {Num("1e400"), Num("-1e400"), Num("1e-400"),
-                             Value::Number(Number::FromDouble(std::numeric_limits<double>::infinity()).value())}) {
+  EXPECT_EQ(Float64::FromValue(TypedNum("0.1")).value_or(Float64()).ValueFloat64(), 0.1);
+  EXPECT_EQ(Float64::FromValue(TypedNum("18446744073709551617")).value_or(Float64()).ValueFloat64(),
+            18446744073709551616.0);
+  for (const Value& value :
+       {TypedNum("1e400"), TypedNum("-1e400"), TypedNum("1e-400"),
+        Value::Number(Number::FromDouble(std::numeric_limits<double>::infinity()).value())}) {
     const auto got = Float64::FromValue(value);
     ASSERT_FALSE(got.has_value()) << value;
     EXPECT_NE(got.error().message().find("cannot be represented as a 64-bit floating point"), std::string::npos);
@@ -84,7 +86,8 @@ TEST(TypedTest, ListConvertsEachElementAndNamesTheBadOne) {
   ASSERT_FALSE(wrong_type.has_value());
   EXPECT_EQ(wrong_type.error().message(), "list of string is required, got list of number");
 
-  const auto bad_element = List<Int64>::FromValue(Value::List(Type::Number(), {Value::Int64(1), Num("2.5")}).value());
+  const auto bad_element = List<Int64>::FromValue(
+      Value::List(Type::Number(), {Value::Int64(1), TypedNum("2.5")}).value());
   ASSERT_FALSE(bad_element.has_value());
   EXPECT_EQ(bad_element.error().message(), "element 1: value 2.5 is not an integer");
 

@@ -7,7 +7,7 @@
 namespace vantrel::tf {
 namespace {
 
-Value Num(std::string_view text) { return Value::Number(Number::Parse(text).value()); }
+Value ValueNum(std::string_view text) { return Value::Number(Number::Parse(text).value()); }
 Value Strings(std::vector<std::string> items, bool as_set = false) {
   std::vector<Value> elements;
   for (auto& item : items) elements.push_back(Value::String(std::move(item)));
@@ -67,16 +67,21 @@ TEST(ValueTest, EqualityIsTerraformsEqual) {
       {Value::String(""), Value::Null(Type::String()), false, "empty is not null"},
       {Value::Null(Type::String()), Value::Null(Type::Number()), false, "declared types differ"},
       {Value::String("x"), Value::Dynamic(Value::String("x")), false, "declared types differ"},
-      {Value::Dynamic(Value::String("1")), Value::Dynamic(Value::Int64(1)), false, "concrete types differ"},
-      {Value::Null(Type::Dynamic()), Value::Dynamic(Value::Null(Type::String())), true, "both null in one slot"},
-      {Value::Number(Number::FromDouble(0.1).value()), Num("0.1"), true, "numbers compare by value"},
+      {Value::Dynamic(Value::String("1")), Value::Dynamic(Value::Int64(1)), false,
+       "concrete types differ"},
+      {Value::Null(Type::Dynamic()), Value::Dynamic(Value::Null(Type::String())), true,
+       "both null in one slot"},
+      {Value::Number(Number::FromDouble(0.1).value()), ValueNum("0.1"), true,
+       "numbers compare by value"},
       {Strings({"a", "b"}), Strings({"b", "a"}), false, "lists are ordered"},
       {Strings({"a", "b"}, true), Strings({"b", "a"}, true), true, "sets are not"},
       {Strings({"a", "a", "b"}, true), Strings({"a", "b", "b"}, true), false, "set multiplicity"},
-      {Value::Object({{"a", Value::Int64(1)}}), Value::Object({{"a", Num("1.0")}}), true, "objects by attribute"},
-      {Value::Object({{"a", Value::Int64(1)}}), Value::Object({{"a", Value::Int64(2)}}), false, "attribute differs"},
-      {Value::List(Type::String(), {unknown_string}).value(), Value::List(Type::String(), {unknown_string}).value(),
-       true, "unknown elements"},
+      {Value::Object({{"a", Value::Int64(1)}}), Value::Object({{"a", ValueNum("1.0")}}), true,
+       "objects by attribute"},
+      {Value::Object({{"a", Value::Int64(1)}}), Value::Object({{"a", Value::Int64(2)}}), false,
+       "attribute differs"},
+      {Value::List(Type::String(), {unknown_string}).value(),
+       Value::List(Type::String(), {unknown_string}).value(), true, "unknown elements"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.a == c.b, c.equal) << c.why << ": " << c.a << " vs " << c.b;
@@ -111,7 +116,7 @@ TEST(ValueTest, AccessorsOfTheWrongKindReturnZeroValues) {
 TEST(ValueTest, DebugStringShowsStructure) {
   const Value value = Value::Object({
       {"list", Strings({"a"})},
-      {"n", Num("0.5")},
+      {"n", ValueNum("0.5")},
       {"u", Value::Unknown(Type::Bool())},
       {"z", Value::Null(Type::String())},
   });

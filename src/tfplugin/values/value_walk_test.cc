@@ -8,11 +8,11 @@
 namespace vantrel::tf {
 namespace {
 
-const Type kDisk = Type::Object({{"name", Type::String()}, {"id", Type::String()}});
+const Type kValueWalkDisk = Type::Object({{"name", Type::String()}, {"id", Type::String()}});
 const Type kLpar = Type::Object({
     {"name", Type::String()},
     {"id", Type::String()},
-    {"disks", Type::List(kDisk)},
+    {"disks", Type::List(kValueWalkDisk)},
     {"tags", Type::Map(Type::String())},
     {"pair", Type::Tuple({Type::String(), Type::Number()})},
 });
@@ -25,7 +25,7 @@ Value Lpar() {
   return Value::Object({
       {"name", Value::String("lpar1")},
       {"id", Value::Null(Type::String())},
-      {"disks", Value::List(kDisk, {Disk("d0"), Disk("d1")}).value()},
+      {"disks", Value::List(kValueWalkDisk, {Disk("d0"), Disk("d1")}).value()},
       {"tags", Value::Map(Type::String(), {{"env", Value::String("prod")}}).value()},
       {"pair", Value::Null(Type::Tuple({Type::String(), Type::Number()}))},
   });
@@ -82,7 +82,9 @@ TEST(ValueWalkTest, WithValueAtReplacesOneValueAndKeepsTheRest) {
   const auto updated = WithValueAt(Lpar(), path, Value::String("disk-7"));
   ASSERT_TRUE(updated.has_value()) << updated.error().message();
   EXPECT_EQ(ValueAt(*updated, path).value_or(Value::Null(Type::String())), Value::String("disk-7"));
-  EXPECT_EQ(ValueAt(*updated, kRoot.Attribute("disks").Index(0)).value_or(Value::Null(kDisk)), Disk("d0"));
+  EXPECT_EQ(
+      ValueAt(*updated, kRoot.Attribute("disks").Index(0)).value_or(Value::Null(kValueWalkDisk)),
+      Disk("d0"));
   EXPECT_EQ(updated->type(), kLpar);
 
   const auto wrong_type = WithValueAt(Lpar(), path, Value::Int64(7));
