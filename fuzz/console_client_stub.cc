@@ -11,6 +11,8 @@
 
 namespace vantrel::console {
 
-Result<std::string> Client::Run(std::string_view /*command*/) const { std::abort(); }
+Result<std::string> Client::Run(std::string_view /*command*/, std::string_view /*secret*/) const {
+  std::abort();
+}
 
 }  // namespace vantrel::console

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -293,6 +294,11 @@ TEST_F(ConsoleToolTest, FailuresPrintOneLineAndExitNonZero) {
        Variables(),
        kExitUsage,
        "systems does not take --wait"},
+      {"unknown log level",
+       {"systems", "--verbose=loud"},
+       Variables(),
+       kExitUsage,
+       "unknown log level \"loud\" for --verbose"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,6 +308,37 @@ TEST_F(ConsoleToolTest, FailuresPrintOneLineAndExitNonZero) {
     EXPECT_THAT(ran.err, StartsWith("vantrel-console: error: "));
     EXPECT_THAT(ran.err, HasSubstr(c.message_part));
     EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+  }
+}
+
+// --verbose writes the client's log to standard error, one JSON line each, beside the normal
+// output; the password (checked by Run) is in none of them.
+TEST_F(ConsoleToolTest, VerboseWritesTheClientsLogToStandardError) {
+  const Ran quiet = Run({"systems"});
+  ASSERT_EQ(quiet.status, kExitOk) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+
+  for (const std::string_view flag : {"--verbose", "--verbose=trace"}) {
+    SCOPED_TRACE(flag);
+    const Ran verbose = Run({"systems", flag});
+    ASSERT_EQ(verbose.status, kExitOk) << verbose.err;
+    EXPECT_EQ(verbose.out, quiet.out);
+    std::vector<nlohmann::json> lines;
+    std::istringstream stream(verbose.err);
+    for (std::string line; std::getline(stream, line);) {
+      lines.push_back(nlohmann::json::parse(line));
+    }
+    const auto command = std::ranges::find_if(lines, [](const nlohmann::json &line) {
+      return line["@message"] == "console command";
+    });
+    ASSERT_NE(command, lines.end()) << verbose.err;
+    EXPECT_EQ((*command)["@level"], "debug");
+    EXPECT_EQ((*command)["@module"], "vantrel.console");
+    EXPECT_EQ((*command)["exit_status"], 0);
+    const bool has_output = std::ranges::any_of(lines, [](const nlohmann::json &line) {
+      return line["@message"] == "console output";
+    });
+    EXPECT_EQ(has_output, flag == "--verbose=trace");
   }
 }
 
