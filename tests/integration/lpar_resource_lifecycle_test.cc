@@ -442,6 +442,20 @@ TEST_F(ResourceLifecycleTest, ActionSettingsDecideBeforeAnythingChanges) {
        [](lparActionResourceModel& m) { m.NetbootSubnetMask = tf::String::Null(); },
        "Missing netboot parameters",
        {}},
+      {"a network boot without addresses is refused before anything is sent",
+       [](lparActionResourceModel& m) {
+         m.NetbootServerIP = tf::String::Null();
+         m.NetbootGatewayIP = tf::String::Null();
+         m.NetbootClientIP = tf::String::Null();
+         m.NetbootSubnetMask = tf::String::Null();
+       },
+       "Missing netboot parameters",
+       {}},
+      {"without a profile the partition's default profile boots",
+       [](lparActionResourceModel&) {},
+       "",
+       {"lpar_netboot -f -i -t ent -s auto -d auto -S 10.0.0.1 -G 10.0.0.254 -C 10.0.0.50 -K "
+        "255.255.255.0 linux-web-01 default Server-9009-22A-SN78C3200"}},
       {"a MAC address and a location code exclude each other",
        [](lparActionResourceModel& m) {
          m.NetbootMACAddress = tf::String::Known("8A5E12040002");

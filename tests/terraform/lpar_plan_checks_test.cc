@@ -39,6 +39,12 @@ resource "vantrel_lpar_action" "start" {
   name        = "aix-prod-01"
   action      = "Start"
 }
+
+resource "vantrel_lpar_action" "boot" {
+  system_name = "Server-9009-22A-SN78C3200"
+  name        = "aix-prod-01"
+  action      = "netboot"
+}
 )";
 
 // An error diagnostic as `terraform validate -json` prints it: its words and the line in
@@ -81,6 +87,13 @@ const LocatedError kActionName = {
     "Start",
     22};
 
+// No address is written, so the block is the place.
+const LocatedError kNetbootAddresses = {
+    "Missing netboot parameters",
+    "The netboot action needs netboot_server_ip, netboot_gateway_ip, netboot_client_ip and "
+    "netboot_subnet_mask: the HMC command line has no network boot without them.",
+    25};
+
 class LparPlanChecksTest : public TerraformTest {};
 
 TEST_F(LparPlanChecksTest, ValidateAndPlanPointAtTheAttributeAndWaitForUnknownValues) {
@@ -91,7 +104,7 @@ TEST_F(LparPlanChecksTest, ValidateAndPlanPointAtTheAttributeAndWaitForUnknownVa
   const CommandOutcome validated = Terraform({"validate", "-json"});
   EXPECT_NE(validated.exit_code, 0) << validated.Describe();
   EXPECT_THAT(ValidationErrors(validated.out),
-              ::testing::UnorderedElementsAre(kMemoryTwice, kActionName))
+              ::testing::UnorderedElementsAre(kMemoryTwice, kActionName, kNetbootAddresses))
       << validated.Describe();
 
   const CommandOutcome planned =
@@ -102,9 +115,12 @@ TEST_F(LparPlanChecksTest, ValidateAndPlanPointAtTheAttributeAndWaitForUnknownVa
       << planned.Describe();
   EXPECT_TRUE(HasError(diagnostics, kActionName.summary, {kActionName.detail}))
       << planned.Describe();
+  EXPECT_TRUE(HasError(diagnostics, kNetbootAddresses.summary, {kNetbootAddresses.detail}))
+      << planned.Describe();
 
   EXPECT_THAT(LinesOf("mksyscfg"), ::testing::IsEmpty());
   EXPECT_THAT(LinesOf("chsysstate"), ::testing::IsEmpty());
+  EXPECT_THAT(LinesOf("lpar_netboot"), ::testing::IsEmpty());
 }
 
 TEST_F(LparPlanChecksTest, PlanRefusesAnUpdateThatCannotBeMadeInPlace) {

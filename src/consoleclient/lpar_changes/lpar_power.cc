@@ -5,8 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "consoleclient/lpar/lpar_queries.h"
 #include "consoleclient/readers/quote.h"
 #include "consoleclient/readers/text_util.h"
 
@@ -86,7 +88,15 @@ Status ActivateLPARToSMS(const Client& client, std::string_view system_name,
       fmt::format("failed to activate LPAR {} to SMS on {}", lpar_name, system_name));
 }
 
-std::string buildNetbootCommand(const NetbootLPARConfig& config) {
+Result<std::string> buildNetbootCommand(const NetbootLPARConfig& config) {
+  for (const auto& [value, what] : {std::pair{&config.ProfileName, "profile name"},
+                                    std::pair{&config.ServerIP, "server address"},
+                                    std::pair{&config.GatewayIP, "gateway address"},
+                                    std::pair{&config.ClientIP, "client address"}}) {
+    if (value->empty()) {
+      return std::unexpected(Error::New(fmt::format("lpar_netboot needs a {}", what)));
+    }
+  }
   std::string command = "lpar_netboot -f -i -t ent";
   if (!config.MACAddress.empty()) {
     command += fmt::format(" -m {}", quoteArg(config.MACAddress));
@@ -97,12 +107,10 @@ std::string buildNetbootCommand(const NetbootLPARConfig& config) {
     return value.empty() ? std::string("auto") : quoteArg(value);
   };
   command += fmt::format(" -s {} -d {}", orAuto(config.Speed), orAuto(config.Duplex));
-  command += fmt::format(" -S {} -G {} -C {} -K {}", quoteArg(config.ServerIP),
-                         quoteArg(config.GatewayIP), quoteArg(config.ClientIP),
-                         quoteArg(config.SubnetMask));
-  const std::string profile =
-      config.ProfileName.empty() ? std::string("default_profile") : config.ProfileName;
-  command += fmt::format(" {} {} {}", quoteArg(config.LPARName), quoteArg(profile),
+  command += fmt::format(" -S {} -G {} -C {}", quoteArg(config.ServerIP),
+                         quoteArg(config.GatewayIP), quoteArg(config.ClientIP));
+  if (!config.SubnetMask.empty()) command += fmt::format(" -K {}", quoteArg(config.SubnetMask));
+  command += fmt::format(" {} {} {}", quoteArg(config.LPARName), quoteArg(config.ProfileName),
                          quoteArg(config.SystemName));
   return command;
 }
@@ -110,7 +118,21 @@ std::string buildNetbootCommand(const NetbootLPARConfig& config) {
 Status NetbootLPAR(const Client& client, const NetbootLPARConfig& config) {
   const std::string what =
       fmt::format("failed to netboot LPAR {} on {}", config.LPARName, config.SystemName);
-  const Result<std::string> output = client.Run(buildNetbootCommand(config));
+  NetbootLPARConfig named = config;
+  if (named.ProfileName.empty()) {
+    // lpar_netboot takes a profile operand; the partition's own default is what a boot
+    // without a named profile means.
+    const Result<LPAR> lpar = GetLPAR(client, config.SystemName, config.LPARName);
+    if (!lpar) return std::unexpected(Error::Wrap(what, lpar.error()));
+    if (lpar->DefaultProfile.empty()) {
+      return std::unexpected(Error::Wrap(
+          what, Error::New("the partition has no default profile; name the profile to boot")));
+    }
+    named.ProfileName = lpar->DefaultProfile;
+  }
+  const Result<std::string> command = buildNetbootCommand(named);
+  if (!command) return std::unexpected(Error::Wrap(what, command.error()));
+  const Result<std::string> output = client.Run(*command);
   if (!output) return std::unexpected(Error::Wrap(what, output.error()));
   if (const std::optional<std::string> failure = netbootFailureIn(*output)) {
     return std::unexpected(Error::Wrap(what, Error::New(*failure)));

@@ -15,15 +15,16 @@
 
 namespace vantrel::console {
 
-// What a network boot needs; the four addresses are the caller's to supply.
+// What a network boot needs; the addresses are the caller's to supply. The console has no
+// network boot without a server, a gateway and a client address.
 struct NetbootLPARConfig {
   std::string SystemName;
   std::string LPARName;
-  std::string ProfileName;  // empty: "default_profile"
+  std::string ProfileName;  // empty: the partition's default profile, read from the console
   std::string ServerIP;
   std::string GatewayIP;
   std::string ClientIP;
-  std::string SubnetMask;
+  std::string SubnetMask;  // empty: the console's own (no -K)
   std::string MACAddress;            // wins over the location code when both are given
   std::string PhysicalLocationCode;  // used only without a MAC address
   std::string Speed;                 // empty: "auto"
@@ -51,10 +52,12 @@ struct NetbootLPARConfig {
 [[nodiscard]] Status ActivateLPARToSMS(const Client& client, std::string_view system_name,
                                        std::string_view lpar_name);
 
-// Boots the partition from the network with `lpar_netboot`.
+// Boots the partition from the network with `lpar_netboot`. Without a profile name it first
+// reads the partition's default profile. A missing address fails before anything is sent.
 [[nodiscard]] Status NetbootLPAR(const Client& client, const NetbootLPARConfig& config);
-// The `lpar_netboot` command line for `config`.
-[[nodiscard]] std::string buildNetbootCommand(const NetbootLPARConfig& config);
+// The `lpar_netboot` command line for `config`; an error, naming what is missing, when the
+// profile, the server, the gateway or the client address is empty.
+[[nodiscard]] Result<std::string> buildNetbootCommand(const NetbootLPARConfig& config);
 
 // Shuts the partition down through its operating system.
 [[nodiscard]] Status ShutdownLPAR(const Client& client, std::string_view system_name,

@@ -24,9 +24,10 @@ std::optional<PlanError> checkLPARAction(const lparActionResourceModel& model) {
                               action),
         .path = attributePath("action")};
   }
-  // The addresses matter only to a network boot that is given a server.
-  if (action != "netboot" || !model.NetbootServerIP.IsKnown()) return std::nullopt;
+  if (action != "netboot") return std::nullopt;
 
+  // The console boots over the network only with all four addresses (lpar_netboot -S -G -C
+  // -K); it has no broadcast boot, and chsysstate knows no network boot mode.
   const struct {
     std::string_view name;
     const tf::String& value;
@@ -40,9 +41,9 @@ std::optional<PlanError> checkLPARAction(const lparActionResourceModel& model) {
     if (!address.value.ValueString().empty()) continue;
     return decidedAlsoBy(
         PlanError{.summary = "Missing netboot parameters",
-                  .detail = "When using netboot with network parameters, netboot_server_ip, "
-                            "netboot_gateway_ip, netboot_client_ip, and netboot_subnet_mask are "
-                            "all required.",
+                  .detail = "The netboot action needs netboot_server_ip, netboot_gateway_ip, "
+                            "netboot_client_ip and netboot_subnet_mask: the HMC command line "
+                            "has no network boot without them.",
                   .path = attributePath(address.name)},
         {"action", "netboot_server_ip", "netboot_gateway_ip", "netboot_client_ip",
          "netboot_subnet_mask"});

@@ -37,10 +37,6 @@ constexpr ForcedBoot kSMSBoot = {
     "Forcing SMS boot", "LPAR {} is running. Shutting down before SMS boot.",
     "Failed to shut down LPAR for SMS boot",
     "LPAR {} is already in state '{}'. Use force=true to shut down and boot to SMS."};
-constexpr ForcedBoot kNetBoot = {
-    "Forcing netboot", "LPAR {} is running. Shutting down before netboot.",
-    "Failed to shut down LPAR for netboot",
-    "LPAR {} is already in state '{}'. Use force=true to shut down and netboot."};
 
 }  // namespace
 
@@ -109,9 +105,8 @@ void lparActionResource::Create(const tf::CreateRequest& request, tf::CreateResp
   };
   // The action's one console command; nullopt when the action was skipped.
   std::optional<Status> command;
-  const bool netboot_with_parameters =
-      action == "netboot" && plan->NetbootServerIP.IsKnown();
-  if (netboot_with_parameters) {
+  // The checks above saw all four addresses of a network boot.
+  if (action == "netboot") {
     const console::NetbootLPARConfig config = {
         .SystemName = system,
         .LPARName = lpar,
@@ -132,13 +127,11 @@ void lparActionResource::Create(const tf::CreateRequest& request, tf::CreateResp
     } else {
       command = start();
     }
-  } else if (action == "of" || action == "sms" || action == "netboot") {
-    const ForcedBoot& boot =
-        action == "of" ? kOpenFirmwareBoot : (action == "sms" ? kSMSBoot : kNetBoot);
+  } else if (action == "of" || action == "sms") {
+    const ForcedBoot& boot = action == "of" ? kOpenFirmwareBoot : kSMSBoot;
     const auto activate = [&] {
       if (action == "of") return console::ActivateLPARToOpenFirmware(client, system, lpar);
-      if (action == "sms") return console::ActivateLPARToSMS(client, system, lpar);
-      return console::ActivateLPARWithBootMode(client, system, lpar, profile, "net");
+      return console::ActivateLPARToSMS(client, system, lpar);
     };
     if (!active) {
       command = activate();

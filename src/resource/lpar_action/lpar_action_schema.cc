@@ -27,8 +27,9 @@ const tf::ModelSchema<lparActionResourceModel>& LPARActionResourceSchema() {
                    .RequiresReplace())
           .Add("force", &M::Force,
                Optional().Description(
-                   "Force the action even if the LPAR is already running. For netboot, sms, and "
-                   "of actions, this will shut down the LPAR first. Default: false."))
+                   "Force the action even if the LPAR is already running. For sms and of "
+                   "actions, this will shut down the LPAR first. A netboot always shuts a "
+                   "running LPAR down (lpar_netboot -i). Default: false."))
           .Add("wait_for_state", &M::WaitForState,
                Optional().Description(
                    "Wait for the LPAR to reach this state after the action. For start actions, "

@@ -18,9 +18,8 @@ TEST(LPARActionValidateConfigTest, ReportsBrokenSettingsAtTheirAttributeUnlessUn
   const tf::Diagnostic missing = {
       .summary = "Missing netboot parameters",
       .detail =
-          "When using netboot with network parameters, netboot_server_ip, "
-          "netboot_gateway_ip, netboot_client_ip, and netboot_subnet_mask are all "
-          "required.",
+          "The netboot action needs netboot_server_ip, netboot_gateway_ip, netboot_client_ip "
+          "and netboot_subnet_mask: the HMC command line has no network boot without them.",
       // Not written, so not to be underlined: the block is the place.
       .path = std::nullopt};
   const struct {
@@ -43,10 +42,23 @@ TEST(LPARActionValidateConfigTest, ReportsBrokenSettingsAtTheirAttributeUnlessUn
          m.NetbootClientIP = tf::String::Unknown();
        },
        {}},
-      {"no server: a plain network boot",
+      {"no addresses at all: the console has no network boot without them",
        [](auto& m) {
          m.NetbootServerIP = tf::String::Null();
+         m.NetbootGatewayIP = tf::String::Null();
+         m.NetbootClientIP = tf::String::Null();
          m.NetbootSubnetMask = tf::String::Null();
+       },
+       {missing}},
+      {"an empty gateway",
+       [](auto& m) { m.NetbootGatewayIP = tf::String::Known(""); },
+       {{.summary = missing.summary,
+         .detail = missing.detail,
+         .path = at("netboot_gateway_ip")}}},
+      {"another action needs no addresses",
+       [](auto& m) {
+         m.Action = tf::String::Known("sms");
+         m.NetbootServerIP = tf::String::Null();
        },
        {}},
       {"a MAC address and a location code",
