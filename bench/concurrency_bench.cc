@@ -5,18 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <future>
-#include <sstream>
 #include <vector>
 
 #include "consoleclient/session/client.h"
+#include "example_console.h"
 #include "hmcsim/ssh/server.h"
 
 namespace {
 
 using vantrel::console::Client;
-using vantrel::console::Config;
 
 constexpr auto kLatency = std::chrono::milliseconds(100);
 
@@ -28,24 +26,10 @@ struct Setup {
 Setup& Shared() {
   static Setup setup = [] {
     Setup s;
-    vantrel::hmcsim::ServerOptions options;
-    options.user = "hscroot";
-    options.password = "abc123";
-    std::ifstream world(HMCSIM_EXAMPLE_WORLD);
-    std::ostringstream text;
-    text << world.rdbuf();
-    options.world_json = text.str();
-    auto server = vantrel::hmcsim::Server::Start(options);
-    if (!server) std::abort();
-    s.server = std::move(*server);
+    s.server = vantrel::bench::StartExampleConsole();
+    if (!s.server) std::abort();
     s.server->SetLatency(kLatency);
-    auto config = std::make_shared<Config>();
-    config->Host = s.server->host();
-    config->Port = s.server->port();
-    config->Username = "hscroot";
-    config->Password = "abc123";
-    config->InsecureIgnoreHostKey = true;  // a throwaway loopback server
-    auto client = vantrel::console::NewClient(config);
+    auto client = vantrel::console::NewClient(vantrel::bench::ConfigFor(*s.server));
     if (!client || !(*client)->Connect()) std::abort();
     s.client = std::move(*client);
     return s;

@@ -6,13 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/log.h"
 #include "consoleclient/session/client.h"
-#include "hmcsim/ssh/server.h"
+#include "example_console.h"
 
 namespace {
 
@@ -46,25 +44,13 @@ BENCHMARK(BM_LogCall)->Arg(0)->Arg(1);
 
 // One command over SSH against the simulated console (no latency), logger off or at TRACE.
 void BM_ConsoleCommand(benchmark::State& state) {
-  vantrel::hmcsim::ServerOptions options;
-  options.user = "hscroot";
-  options.password = "abc123";
-  std::ifstream world(HMCSIM_EXAMPLE_WORLD);
-  std::ostringstream text;
-  text << world.rdbuf();
-  options.world_json = text.str();
-  auto server = vantrel::hmcsim::Server::Start(options);
+  const auto server = vantrel::bench::StartExampleConsole();
   if (!server) {
     state.SkipWithError("the simulated console did not start");
     return;
   }
   std::size_t lines = 0;
-  auto config = std::make_shared<vantrel::console::Config>();
-  config->Host = (*server)->host();
-  config->Port = (*server)->port();
-  config->Username = "hscroot";
-  config->Password = "abc123";
-  config->InsecureIgnoreHostKey = true;  // a throwaway loopback server
+  const auto config = vantrel::bench::ConfigFor(*server);
   config->Log = CountingLogger(state.range(0) == 0 ? LogLevel::kOff : LogLevel::kTrace, lines);
   auto client = vantrel::console::NewClient(config);
   if (!client || !(*client)->Connect()) {

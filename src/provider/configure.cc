@@ -71,7 +71,6 @@ std::expected<std::shared_ptr<const Data>, ConfigureFailure> ConnectToConsole(
   auto data = std::make_shared<Data>();
   data->Client = &(*hmc)->GetClient();
   data->Environment = &env;
-  data->Log = log;
   data->HMC = std::move(*hmc);
   return data;
 }

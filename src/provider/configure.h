@@ -19,8 +19,9 @@ struct ConfigureFailure {
 };
 
 // Resolves the nine settings (configuration, then HMC_ variables, then defaults), checks
-// them, creates the console handle and connects it, handing `log` to the client and the
-// record. Nothing is retried; no secret and no key path appears in a failure or the log.
+// them, creates the console handle and connects it, handing `log` to the client (whose
+// Log() the resources' waits use). Nothing is retried; no secret and no key path appears in
+// a failure or the log.
 [[nodiscard]] std::expected<std::shared_ptr<const Data>, ConfigureFailure> ConnectToConsole(
     const consoleProviderModel& model, const Env& env, const Logger& log = {});
 

@@ -5,7 +5,6 @@
 
 #include "common/env.h"
 #include "common/keyed_mutex.h"
-#include "common/log.h"
 #include "consoleclient/console/hmc.h"
 #include "consoleclient/session/client.h"
 #include "tfplugin/framework/diagnostics.h"
@@ -26,9 +25,6 @@ struct Data {
   std::shared_ptr<KeyedMutex> VIOSLocks = std::make_shared<KeyedMutex>();
   // The clock and the sleeps of waits for a partition's state; outlives the record.
   const vantrel::Env* Environment = &vantrel::Env::Default();
-  // The provider's log, for waits, polls and lock waits; the console client has its own
-  // copy. Writes nothing unless Terraform asked for logs.
-  Logger Log;
 };
 
 // The type name under which Data travels as provider data (what Go's %T would print).
