@@ -150,8 +150,9 @@ resource "vantrel_lpar" "small" {
   const CommandOutcome planned = Terraform({"plan", "-json", "-input=false"});
   EXPECT_NE(planned.exit_code, 0) << planned.Describe();
   EXPECT_TRUE(HasError(StreamedDiagnostics(planned.out), "In-place update not supported",
-                       {"Modifying the following LPAR attributes is not yet supported: lpar_env, "
-                        "proc_mode. Please delete and recreate the LPAR to change these values."}))
+                       {"Modifying the following LPAR attributes is not supported on an "
+                        "existing partition: lpar_env. Please delete and recreate the LPAR to "
+                        "change these values."}))
       << planned.Describe();
 
   // The apply stops at its plan: the memory change that could be made is not made either.

@@ -30,16 +30,14 @@ Status runChhwres(const Client& client, std::string_view resource, std::string_v
 
 Status DLPARAddMemory(const Client& client, std::string_view system_name,
                       std::string_view lpar_name, std::int64_t quantity_mb) {
-  return runChhwres(client, "mem", "a", system_name, lpar_name,
-                    fmt::format("-q {}", quantity_mb),
+  return runChhwres(client, "mem", "a", system_name, lpar_name, fmt::format("-q {}", quantity_mb),
                     fmt::format("DLPAR add memory failed for {} on {}", lpar_name, system_name));
 }
 
 Status DLPARRemoveMemory(const Client& client, std::string_view system_name,
                          std::string_view lpar_name, std::int64_t quantity_mb) {
-  return runChhwres(
-      client, "mem", "r", system_name, lpar_name, fmt::format("-q {}", quantity_mb),
-      fmt::format("DLPAR remove memory failed for {} on {}", lpar_name, system_name));
+  return runChhwres(client, "mem", "r", system_name, lpar_name, fmt::format("-q {}", quantity_mb),
+                    fmt::format("DLPAR remove memory failed for {} on {}", lpar_name, system_name));
 }
 
 Status DLPARAddProcUnits(const Client& client, std::string_view system_name,
@@ -58,11 +56,10 @@ Status DLPARRemoveProcUnits(const Client& client, std::string_view system_name,
       fmt::format("DLPAR remove proc units failed for {} on {}", lpar_name, system_name));
 }
 
-Status SetLPARMemory(const Client& client, std::string_view system_name,
-                     std::string_view lpar_name, std::int64_t target_mb) {
+Status SetLPARMemory(const Client& client, std::string_view system_name, std::string_view lpar_name,
+                     std::int64_t target_mb) {
   if (target_mb <= 0) return Ok();
-  const Result<AttributeMap> allocation =
-      GetLPARMemoryAllocation(client, system_name, lpar_name);
+  const Result<AttributeMap> allocation = GetLPARMemoryAllocation(client, system_name, lpar_name);
   if (!allocation) {
     return std::unexpected(
         Error::Wrap("failed to get current memory allocation", allocation.error()));
@@ -91,6 +88,25 @@ Status SetLPARProcUnits(const Client& client, std::string_view system_name,
   if (difference == 0) return Ok();
   if (difference > 0) return DLPARAddProcUnits(client, system_name, lpar_name, difference);
   return DLPARRemoveProcUnits(client, system_name, lpar_name, std::fabs(difference));
+}
+
+Status SetLPARProcessors(const Client& client, std::string_view system_name,
+                         std::string_view lpar_name, std::int64_t target) {
+  if (target <= 0) return Ok();
+  const Result<AttributeMap> allocation =
+      GetLPARProcessorAllocation(client, system_name, lpar_name);
+  if (!allocation) {
+    return std::unexpected(
+        Error::Wrap("failed to get current proc allocation", allocation.error()));
+  }
+  std::int64_t current = parseInt64(allocation->Get("curr_procs"));
+  if (current == 0) current = parseInt64(allocation->Get("run_procs"));
+  if (target == current) return Ok();
+  const bool add = target > current;
+  return runChhwres(client, "proc", add ? "a" : "r", system_name, lpar_name,
+                    fmt::format("--procs {}", add ? target - current : current - target),
+                    fmt::format("DLPAR {} processors failed for {} on {}", add ? "add" : "remove",
+                                lpar_name, system_name));
 }
 
 }  // namespace vantrel::console

@@ -55,4 +55,23 @@ Status SetLPARProfileMemory(const Client& client, std::string_view system_name,
       fmt::format("failed to set LPAR profile memory for {} on {}", lpar_name, system_name));
 }
 
+Status SetLPARAttributes(const Client& client, std::string_view system_name,
+                         std::string_view lpar_name,
+                         const std::vector<ConsoleAttribute>& attributes) {
+  std::vector<TextAttribute> texts = {{"name", lpar_name}};
+  for (const auto& [name, value] : attributes) texts.emplace_back(name, value);
+  return runChange(client, chsyscfgCommand("lpar", system_name, texts),
+                   fmt::format("failed to change LPAR {} on {}", lpar_name, system_name));
+}
+
+Status SetLPARProfileAttributes(const Client& client, std::string_view system_name,
+                                std::string_view lpar_name, std::string_view profile_name,
+                                const std::vector<ConsoleAttribute>& attributes) {
+  std::vector<TextAttribute> texts = {{"name", profile_name}, {"lpar_name", lpar_name}};
+  for (const auto& [name, value] : attributes) texts.emplace_back(name, value);
+  return runChange(client, chsyscfgCommand("prof", system_name, texts),
+                   fmt::format("failed to change profile {} of LPAR {} on {}", profile_name,
+                               lpar_name, system_name));
+}
+
 }  // namespace vantrel::console

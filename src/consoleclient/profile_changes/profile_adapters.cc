@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "consoleclient/lpar_changes/attribute_value.h"
 #include "consoleclient/lpar_changes/change_command.h"
 #include "consoleclient/profile_changes/adapter_strings.h"
 #include "consoleclient/profile_changes/profile_command.h"
@@ -113,6 +114,28 @@ Status RemoveVirtualFCAdapterFromProfile(const Client& client, std::string_view 
                                          std::int64_t slot_num) {
   return removeFromList(client, system_name, lpar_name, profile_name, "virtual_fc_adapters",
                         slot_num, "failed to remove virtual FC adapter from profile");
+}
+
+Status AddProfileListEntry(const Client& client, std::string_view system_name,
+                           std::string_view lpar_name, std::string_view profile_name,
+                           std::string_view list, std::string_view entry) {
+  return runChange(client,
+                   profileChangeCommand(system_name, profile_name, lpar_name,
+                                        {listAttribute(list, "+=", {std::string(entry)})}),
+                   fmt::format("failed to add to {} of profile {}", list, profile_name));
+}
+
+Status RemoveProfileListEntry(const Client& client, std::string_view system_name,
+                              std::string_view lpar_name, std::string_view profile_name,
+                              std::string_view list, std::string_view key) {
+  const std::string what =
+      fmt::format("failed to remove from {} of profile {}", list, profile_name);
+  const Result<std::string> escaped = attributeListValue(list, key);
+  if (!escaped) return runChange(client, std::unexpected(escaped.error()), what);
+  return runChange(client,
+                   profileChangeCommand(system_name, profile_name, lpar_name,
+                                        {fmt::format("{}-={}", list, *escaped)}),
+                   what);
 }
 
 }  // namespace vantrel::console

@@ -74,6 +74,19 @@ namespace vantrel::console {
                                                        std::string_view profile_name,
                                                        std::int64_t slot_num);
 
+// Adds `entry` to the profile's list attribute `list` (`<list>+=<entry>`). The entry is one
+// adapter or slot string already escaped for the shell's double quotes, as the provider's
+// encoders write them; one holding a comma is quoted as the console writes lists.
+[[nodiscard]] Status AddProfileListEntry(const Client& client, std::string_view system_name,
+                                         std::string_view lpar_name, std::string_view profile_name,
+                                         std::string_view list, std::string_view entry);
+// Removes the entry of list `list` whose key is `key` (`<list>-=<key>`): a virtual slot number,
+// or a DRC index for io_slots.
+[[nodiscard]] Status RemoveProfileListEntry(const Client& client, std::string_view system_name,
+                                            std::string_view lpar_name,
+                                            std::string_view profile_name, std::string_view list,
+                                            std::string_view key);
+
 }  // namespace vantrel::console
 
 #endif  // VANTREL_CONSOLECLIENT_PROFILE_CHANGES_PROFILE_ADAPTERS_H_

@@ -34,22 +34,19 @@ namespace vantrel::console {
 
 // Removes the virtual Fibre Channel server adapter in `slot_num` of VIOS `vios_id`.
 // Errors: "failed to remove FC server adapter from VIOS <id> on <system>: <cause>".
-[[nodiscard]] Status RemoveVIOSFCServerAdapter(const Client& client,
-                                               std::string_view system_name,
+[[nodiscard]] Status RemoveVIOSFCServerAdapter(const Client& client, std::string_view system_name,
                                                std::int64_t vios_id, std::int64_t slot_num);
 
 // Adds a virtual SCSI server adapter, as AddVIOSFCServerAdapter. Errors: "failed to add SCSI
 // server adapter to VIOS <id> on <system>: <cause>".
-[[nodiscard]] Status AddVIOSSCSIServerAdapter(const Client& client,
-                                              std::string_view system_name,
+[[nodiscard]] Status AddVIOSSCSIServerAdapter(const Client& client, std::string_view system_name,
                                               std::int64_t vios_id, std::int64_t slot_num,
                                               std::int64_t remote_lpar_id,
                                               std::int64_t remote_slot_num);
 
 // Removes the virtual SCSI server adapter in `slot_num` of VIOS `vios_id`. Errors: "failed
 // to remove SCSI server adapter from VIOS <id> on <system>: <cause>".
-[[nodiscard]] Status RemoveVIOSSCSIServerAdapter(const Client& client,
-                                                 std::string_view system_name,
+[[nodiscard]] Status RemoveVIOSSCSIServerAdapter(const Client& client, std::string_view system_name,
                                                  std::int64_t vios_id, std::int64_t slot_num);
 
 // Stores the running configuration of VIOS `vios_id`, dynamically added adapters included,
@@ -103,9 +100,20 @@ namespace vantrel::console {
 
 // `viosvrcmd -m <system> -p <vios> -c "<vios_command>"` with the system and VIOS names quoted
 // for the shell; `vios_command` is placed as it is.
-[[nodiscard]] std::string viosCommandLine(std::string_view system_name,
-                                          std::string_view vios_name,
+[[nodiscard]] std::string viosCommandLine(std::string_view system_name, std::string_view vios_name,
                                           std::string_view vios_command);
+
+// Whether the VIOS's `lsmap -all` listing shows a virtual target device on the SCSI server
+// adapter in `slot_num` (its location code ends in -C<slot>): a disk or medium mapped
+// through it. False when no adapter is in that slot. Errors: "failed to list mappings on VIOS
+// <vios>: <cause>".
+[[nodiscard]] Result<bool> VIOSServerAdapterHasTargets(const Client& client,
+                                                       std::string_view system_name,
+                                                       std::string_view vios_name,
+                                                       std::int64_t slot_num);
+
+// The answer of VIOSServerAdapterHasTargets read from an `lsmap -all` listing.
+[[nodiscard]] bool lsmapShowsTargetsInSlot(std::string_view listing, std::int64_t slot_num);
 
 }  // namespace vantrel::console
 

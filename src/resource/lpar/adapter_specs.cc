@@ -265,6 +265,7 @@ class VirtualAdapters {
   std::expected<std::string, PlanError> Eth(const virtualEthAdapterModel& adapter,
                                             const tf::AttributePath& path) {
     const std::int64_t slot = slots_.Assign(adapter.VirtualSlotNumber);
+    ethSlots.push_back(slot);
     std::vector<std::string> vlans;
     for (const tf::Int64& vlan : adapter.AdditionalVlanIDs.Elements()) {
       vlans.push_back(decimal(vlan));
@@ -296,6 +297,7 @@ class VirtualAdapters {
     if (auto error = CheckLimit(kList, adapter.VirtualSlotNumber, path))
       return std::unexpected(*error);
     const std::int64_t slot = slots_.Assign(adapter.VirtualSlotNumber);
+    fcSlots.push_back(slot);
     const std::string& role = adapter.ClientOrServer.ValueString();
     if (auto error = CheckRole(kList, role, path)) return std::unexpected(*error);
     const bool byID = adapter.RemoteLparID.IsKnown();
@@ -351,6 +353,7 @@ class VirtualAdapters {
     if (auto error = CheckLimit(kList, adapter.VirtualSlotNumber, path))
       return std::unexpected(*error);
     const std::int64_t slot = slots_.Assign(adapter.VirtualSlotNumber);
+    scsiSlots.push_back(slot);
     const std::string& role = adapter.ClientOrServer.ValueString();
     if (auto error = CheckRole(kList, role, path)) return std::unexpected(*error);
     const bool client = role == "client";
@@ -399,6 +402,7 @@ class VirtualAdapters {
     if (auto error = CheckLimit(kList, adapter.VirtualSlotNumber, path))
       return std::unexpected(*error);
     const std::int64_t slot = slots_.Assign(adapter.VirtualSlotNumber);
+    serialSlots.push_back(slot);
     const std::string& role = adapter.ClientOrServer.ValueString();
     const bool client = role == "client";
     if (client && adapter.SupportsHMC.ValueBool()) {
@@ -435,6 +439,7 @@ class VirtualAdapters {
   std::expected<std::string, PlanError> Vnic(const vnicAdapterModel& vnic,
                                              const tf::AttributePath& path) {
     const std::int64_t slot = slots_.Assign(vnic.VirtualSlotNumber);
+    vnicSlots.push_back(slot);
     Entry entry("vnic_adapters", kVnicProperty, path);
     entry.Raw(fmt::format("slot_num={}", slot));
     entry.Setting("port_vlan_id", vnic.PortVlanID);
@@ -453,12 +458,17 @@ class VirtualAdapters {
   // Provisioning records of the client adapters, in list order.
   std::vector<fcAdapterVIOSInfo> fcVIOS;
   std::vector<scsiAdapterVIOSInfo> scsiVIOS;
+  // The slot of each element, in list order.
+  std::vector<std::int64_t> ethSlots;
+  std::vector<std::int64_t> fcSlots;
+  std::vector<std::int64_t> scsiSlots;
+  std::vector<std::int64_t> serialSlots;
+  std::vector<std::int64_t> vnicSlots;
 
  private:
   // Only numbers the plan gives are held against max_virtual_slots; open ones are left to
   // the console.
-  [[nodiscard]] std::optional<PlanError> CheckLimit(std::string_view list,
-                                                    const tf::Int64& number,
+  [[nodiscard]] std::optional<PlanError> CheckLimit(std::string_view list, const tf::Int64& number,
                                                     const tf::AttributePath& element) const {
     if (number.IsKnown() && maxSlots_.IsKnown() && maxSlots_.ValueInt64() > 0 &&
         number.ValueInt64() > maxSlots_.ValueInt64()) {
@@ -584,9 +594,9 @@ std::expected<EncodedAdapterLists, PlanError> encodeAdapterLists(const lparResou
   if (!eth) return std::unexpected(std::move(eth.error()));
   lists.VirtualEthAdapters = std::move(*eth);
 
-  auto fc = encodeEach(
-      plan.VirtualFCAdapters, attributePath("virtual_fc_adapters"), kEntrySeparator,
-      [&](const virtualFCAdapterModel& a, const Path& p) { return adapters.FC(a, p); });
+  auto fc =
+      encodeEach(plan.VirtualFCAdapters, attributePath("virtual_fc_adapters"), kEntrySeparator,
+                 [&](const virtualFCAdapterModel& a, const Path& p) { return adapters.FC(a, p); });
   if (!fc) return std::unexpected(std::move(fc.error()));
   lists.VirtualFCAdapters = std::move(*fc);
 
@@ -608,15 +618,51 @@ std::expected<EncodedAdapterLists, PlanError> encodeAdapterLists(const lparResou
                 "vnic_adapters can only be set when lpar_env is aixlinux or os400.",
                 attributePath("vnic_adapters"), {attributePath("lpar_env")});
   }
-  auto vnics = encodeEach(
-      plan.VnicAdapters, attributePath("vnic_adapters"), ",",
-      [&](const vnicAdapterModel& v, const Path& p) { return adapters.Vnic(v, p); });
+  auto vnics =
+      encodeEach(plan.VnicAdapters, attributePath("vnic_adapters"), ",",
+                 [&](const vnicAdapterModel& v, const Path& p) { return adapters.Vnic(v, p); });
   if (!vnics) return std::unexpected(std::move(vnics.error()));
   lists.VnicAdapters = std::move(*vnics);
 
   lists.fcVIOS = std::move(adapters.fcVIOS);
   lists.scsiVIOS = std::move(adapters.scsiVIOS);
+  lists.ethSlots = std::move(adapters.ethSlots);
+  lists.fcSlots = std::move(adapters.fcSlots);
+  lists.scsiSlots = std::move(adapters.scsiSlots);
+  lists.serialSlots = std::move(adapters.serialSlots);
+  lists.vnicSlots = std::move(adapters.vnicSlots);
   return lists;
+}
+
+namespace {
+
+// `list` holding only its element `index`, or known and empty when `keep` is false.
+template <typename Model>
+void keepOnlyElement(tf::NestedList<Model>& list, bool keep, std::size_t index) {
+  std::vector<Model> kept;
+  if (keep && list.IsKnown() && index < list.Elements().size())
+    kept.push_back(list.Elements()[index]);
+  list = tf::NestedList<Model>::Known(std::move(kept));
+}
+
+}  // namespace
+
+std::expected<EncodedAdapterLists, PlanError> encodeListElement(const lparResourceModel& plan,
+                                                                std::string_view lparEnv,
+                                                                std::string_view list,
+                                                                std::size_t index) {
+  lparResourceModel single = plan;
+  keepOnlyElement(single.IOSlots, list == "io_slots", index);
+  keepOnlyElement(single.VirtualEthAdapters, list == "virtual_eth_adapters", index);
+  keepOnlyElement(single.VirtualFCAdapters, list == "virtual_fc_adapters", index);
+  keepOnlyElement(single.VirtualSCSIAdapters, list == "virtual_scsi_adapters", index);
+  keepOnlyElement(single.VirtualSerialAdapters, list == "virtual_serial_adapters", index);
+  if (list == "vnic_adapters") {
+    keepOnlyElement(single.VnicAdapters, true, index);
+  } else {
+    single.VnicAdapters = tf::NestedList<vnicAdapterModel>::Null();
+  }
+  return encodeAdapterLists(single, lparEnv);
 }
 
 std::expected<std::string, PlanError> encodeSriovEthLogicalPorts(const lparResourceModel& plan) {

@@ -10,6 +10,8 @@
 // argument unchanged: its entry separators carry their backslash-quote pairs, and the user's
 // strings in it are escaped for that context. `IOSlots` is escaped as a whole by the command.
 
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -32,6 +34,13 @@ struct EncodedAdapterLists {
   std::string VnicAdapters;
   std::vector<fcAdapterVIOSInfo> fcVIOS;
   std::vector<scsiAdapterVIOSInfo> scsiVIOS;
+  // The virtual slot of each element of the five virtual lists, given or assigned, in list
+  // order.
+  std::vector<std::int64_t> ethSlots;
+  std::vector<std::int64_t> fcSlots;
+  std::vector<std::int64_t> scsiSlots;
+  std::vector<std::int64_t> serialSlots;
+  std::vector<std::int64_t> vnicSlots;
 };
 
 // Encodes `io_slots` and the five virtual adapter lists of `plan` (lists that are not known
@@ -41,6 +50,14 @@ struct EncodedAdapterLists {
 // order, pointed at the element's attribute; nothing partial is returned.
 [[nodiscard]] std::expected<EncodedAdapterLists, PlanError> encodeAdapterLists(
     const lparResourceModel& plan, std::string_view lparEnv);
+
+// Encodes element `index` of the list `list` ("io_slots" or one of the five virtual lists)
+// of `plan` alone, as encodeAdapterLists would encode it among the others: the one entry is
+// the list's string, and a client adapter has its provisioning record. The element's slot
+// must be known, or it is numbered as if it were the partition's only adapter.
+[[nodiscard]] std::expected<EncodedAdapterLists, PlanError> encodeListElement(
+    const lparResourceModel& plan, std::string_view lparEnv, std::string_view list,
+    std::size_t index);
 
 // The `sriov_eth_logical_ports` of `plan` as the console's list, or empty when there are
 // none; fails only on a value that holds the list's separators.

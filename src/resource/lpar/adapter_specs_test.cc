@@ -215,8 +215,9 @@ TEST(EncodeAdapterListsTest, IOSlotsAreJoinedByCommas) {
   ioSlotModel alone;
   alone.SlotDRCIndex = text("D");
   alone.Required = flag(true);
-  const EncodedAdapterLists lists =
-      encoded(planWith([&](lparResourceModel& m) { m.IOSlots = listOf({inPool, alone}); }));
+  const EncodedAdapterLists lists = encoded(planWith([&](lparResourceModel& m) {
+    m.IOSlots = listOf({inPool, alone});
+  }));
   EXPECT_EQ(lists.IOSlots, "21010207/3/0,D//1");
 }
 
@@ -228,7 +229,9 @@ TEST(EncodeAdapterListsTest, NumbersOpenSlotsAroundTheGivenOnes) {
     std::string eth = {}, fc = {}, scsi = {}, serial = {}, vnic = {};
   } cases[] = {
       {"open slots count up from 2",
-       [](lparResourceModel& m) { m.VirtualEthAdapters = listOf({eth(), eth(), eth()}); },
+       [](lparResourceModel& m) {
+         m.VirtualEthAdapters = listOf({eth(), eth(), eth()});
+       },
        joined({"2/0/1//0/1", "3/0/1//0/1", "4/0/1//0/1"}, kSep)},
       {"a later list's given number is skipped",
        [](lparResourceModel& m) {
@@ -246,10 +249,11 @@ TEST(EncodeAdapterListsTest, NumbersOpenSlotsAroundTheGivenOnes) {
          m.VirtualFCAdapters = listOf({fc()});
          m.VirtualEthAdapters = listOf({eth()});
        },
-       "2/0/1//0/1", "3/client/2//20//1", "4/client//vios1/21/1", "5/server/0////1",
-       vnicEntry(6)},
+       "2/0/1//0/1", "3/client/2//20//1", "4/client//vios1/21/1", "5/server/0////1", vnicEntry(6)},
       {"a given number does not move the counter",
-       [](lparResourceModel& m) { m.VirtualEthAdapters = listOf({ethAt(7), eth()}); },
+       [](lparResourceModel& m) {
+         m.VirtualEthAdapters = listOf({ethAt(7), eth()});
+       },
        joined({"7/0/1//0/1", "2/0/1//0/1"}, kSep)},
       {"a vNIC's given number is reserved before Ethernet is numbered",
        [](lparResourceModel& m) {
@@ -267,7 +271,9 @@ TEST(EncodeAdapterListsTest, NumbersOpenSlotsAroundTheGivenOnes) {
        },
        "2/0/1//0/1"},
       {"the same given number twice is left to the console",
-       [](lparResourceModel& m) { m.VirtualEthAdapters = listOf({ethAt(4), ethAt(4)}); },
+       [](lparResourceModel& m) {
+         m.VirtualEthAdapters = listOf({ethAt(4), ethAt(4)});
+       },
        joined({"4/0/1//0/1", "4/0/1//0/1"}, kSep)},
   };
   for (const auto& c : cases) {
@@ -297,16 +303,13 @@ TEST(EncodeAdapterListsTest, HoldsOnlyGivenFCSCSIAndSerialNumbersAgainstTheLimit
        [&](lparResourceModel& m) { m.VirtualSCSIAdapters = listOf({at(scsi(), 12)}); },
        "virtual_scsi_adapters virtual_slot_number 12 exceeds max_virtual_slots 10."},
       {"serial above",
-       [&](lparResourceModel& m) {
-         m.VirtualSerialAdapters = listOf({at(serial("server"), 11)});
-       },
+       [&](lparResourceModel& m) { m.VirtualSerialAdapters = listOf({at(serial("server"), 11)}); },
        "virtual_serial_adapters virtual_slot_number 11 exceeds max_virtual_slots 10."},
       {"FC at the limit",
        [&](lparResourceModel& m) { m.VirtualFCAdapters = listOf({at(fc(), 10)}); }, ""},
       {"Ethernet above", [&](lparResourceModel& m) { m.VirtualEthAdapters = listOf({ethAt(11)}); },
        ""},
-      {"vNIC above", [&](lparResourceModel& m) { m.VnicAdapters = listOf({at(vnic(), 11)}); },
-       ""},
+      {"vNIC above", [&](lparResourceModel& m) { m.VnicAdapters = listOf({at(vnic(), 11)}); }, ""},
       {"limit 0",
        [&](lparResourceModel& m) {
          m.MaxVirtualSlots = num(0);
@@ -332,8 +335,7 @@ TEST(EncodeAdapterListsTest, HoldsOnlyGivenFCSCSIAndSerialNumbersAgainstTheLimit
     if (c.detail.empty()) {
       EXPECT_TRUE(lists.has_value()) << lists.error().detail;
     } else {
-      EXPECT_EQ(errorOf(lists),
-                (PlanError{"Invalid attribute value", c.detail}));
+      EXPECT_EQ(errorOf(lists), (PlanError{"Invalid attribute value", c.detail}));
     }
   }
 }
@@ -395,9 +397,9 @@ TEST(EncodeAdapterListsTest, WritesEthernetEntries) {
 }
 
 TEST(EncodeAdapterListsTest, SeparatesVirtualEntriesWithNineBytesOnly) {
-  const std::string list =
-      encoded(planWith([](lparResourceModel& m) { m.VirtualEthAdapters = listOf({eth(), eth()}); }))
-          .VirtualEthAdapters;
+  const std::string list = encoded(planWith([](lparResourceModel& m) {
+                             m.VirtualEthAdapters = listOf({eth(), eth()});
+                           })).VirtualEthAdapters;
   const std::string separator = "\\\"\\\",\\\"\\\"";
   ASSERT_EQ(separator.size(), 9u);
   EXPECT_EQ(list, "2/0/1//0/1" + separator + "3/0/1//0/1");
@@ -411,11 +413,13 @@ TEST(EncodeAdapterListsTest, WritesFibreChannelEntriesAndTheirProvisioning) {
     std::string want;
     std::vector<fcAdapterVIOSInfo> records;
   } cases[] = {
-      {"client served by ID", "aixlinux", [](virtualFCAdapterModel& a) {
-         a.VirtualSlotNumber = num(4);
-       },
-       "4/client/2//20//1", {{4, 2, "", 20, "", ""}}},
-      {"client served by name, with WWPNs and a physical port", "os400",
+      {"client served by ID",
+       "aixlinux",
+       [](virtualFCAdapterModel& a) { a.VirtualSlotNumber = num(4); },
+       "4/client/2//20//1",
+       {{4, 2, "", 20, "", ""}}},
+      {"client served by name, with WWPNs and a physical port",
+       "os400",
        [](virtualFCAdapterModel& a) {
          a.RemoteLparID = tf::Int64::Null();
          a.RemoteLparName = text("vios1");
@@ -425,20 +429,23 @@ TEST(EncodeAdapterListsTest, WritesFibreChannelEntriesAndTheirProvisioning) {
        },
        "2/client//vios1/20/c0507601a0b20000,c0507601a0b20001/0",
        {{2, 0, "vios1", 20, "c0507601a0b20000,c0507601a0b20001", "fcs0"}}},
-      {"server on a VIOS: nothing to provision", "vioserver",
-       [](virtualFCAdapterModel& a) { a.ClientOrServer = text("server"); }, "2/server/2//20//1",
+      {"server on a VIOS: nothing to provision",
+       "vioserver",
+       [](virtualFCAdapterModel& a) { a.ClientOrServer = text("server"); },
+       "2/server/2//20//1",
        {}},
-      {"another spelling passes unchecked and is provisioned", "vioserver",
-       [](virtualFCAdapterModel& a) { a.ClientOrServer = text("Client"); }, "2/Client/2//20//1",
+      {"another spelling passes unchecked and is provisioned",
+       "vioserver",
+       [](virtualFCAdapterModel& a) { a.ClientOrServer = text("Client"); },
+       "2/Client/2//20//1",
        {{2, 2, "", 20, "", ""}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     virtualFCAdapterModel adapter = fc();
     c.change(adapter);
-    const EncodedAdapterLists lists =
-        encoded(planWith([&](lparResourceModel& m) { m.VirtualFCAdapters = listOf({adapter}); }),
-                c.env);
+    const EncodedAdapterLists lists = encoded(
+        planWith([&](lparResourceModel& m) { m.VirtualFCAdapters = listOf({adapter}); }), c.env);
     EXPECT_EQ(lists.VirtualFCAdapters, c.want);
     EXPECT_EQ(lists.fcVIOS, c.records);
     EXPECT_TRUE(lists.scsiVIOS.empty());
@@ -453,10 +460,13 @@ TEST(EncodeAdapterListsTest, WritesSCSIEntriesAndTheirProvisioning) {
     std::string want;
     std::vector<scsiAdapterVIOSInfo> records;
   } cases[] = {
-      {"client served by name", "aixlinux",
-       [](virtualSCSIAdapterModel& a) { a.VirtualSlotNumber = num(5); }, "5/client//vios1/21/1",
+      {"client served by name",
+       "aixlinux",
+       [](virtualSCSIAdapterModel& a) { a.VirtualSlotNumber = num(5); },
+       "5/client//vios1/21/1",
        {{5, 0, "vios1", 21}}},
-      {"server without partner", "vioserver",
+      {"server without partner",
+       "vioserver",
        [](virtualSCSIAdapterModel& a) {
          a.VirtualSlotNumber = num(7);
          a.ClientOrServer = text("server");
@@ -464,29 +474,33 @@ TEST(EncodeAdapterListsTest, WritesSCSIEntriesAndTheirProvisioning) {
          a.RemoteSlotNumber = tf::Int64::Null();
          a.IsRequired = flag(false);
        },
-       "7/server////0", {}},
-      {"another spelling with a partner but no remote slot", "aixlinux",
+       "7/server////0",
+       {}},
+      {"another spelling with a partner but no remote slot",
+       "aixlinux",
        [](virtualSCSIAdapterModel& a) {
          a.ClientOrServer = text("Client");
          a.RemoteLparName = tf::String::Null();
          a.RemoteLparID = num(3);
          a.RemoteSlotNumber = tf::Int64::Null();
        },
-       "2/Client/3///1", {{2, 3, "", 0}}},
-      {"another spelling without a partner is not provisioned", "aixlinux",
+       "2/Client/3///1",
+       {{2, 3, "", 0}}},
+      {"another spelling without a partner is not provisioned",
+       "aixlinux",
        [](virtualSCSIAdapterModel& a) {
          a.ClientOrServer = text("Client");
          a.RemoteLparName = tf::String::Null();
        },
-       "2/Client///21/1", {}},
+       "2/Client///21/1",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     virtualSCSIAdapterModel adapter = scsi();
     c.change(adapter);
     const EncodedAdapterLists lists = encoded(
-        planWith([&](lparResourceModel& m) { m.VirtualSCSIAdapters = listOf({adapter}); }),
-        c.env);
+        planWith([&](lparResourceModel& m) { m.VirtualSCSIAdapters = listOf({adapter}); }), c.env);
     EXPECT_EQ(lists.VirtualSCSIAdapters, c.want);
     EXPECT_EQ(lists.scsiVIOS, c.records);
     EXPECT_TRUE(lists.fcVIOS.empty());
@@ -630,56 +644,75 @@ TEST(EncodeAdapterListsTest, RefusesBrokenRulesInTheirOrder) {
     Change change;
     PlanError want;
   } cases[] = {
-      {"FC server outside a VIOS", "aixlinux",
+      {"FC server outside a VIOS",
+       "aixlinux",
        fcWith([](auto& a) { a.ClientOrServer = text("server"); }),
        {"Invalid attribute value",
         "virtual_fc_adapters client_or_server=server is only valid when lpar_env is vioserver."}},
-      {"FC client on a VIOS", "vioserver", fcWith([](auto&) {}),
+      {"FC client on a VIOS",
+       "vioserver",
+       fcWith([](auto&) {}),
        {"Invalid attribute value",
         "virtual_fc_adapters client_or_server=client is only valid when lpar_env is aixlinux "
         "or os400."}},
-      {"FC server still needs its partner", "vioserver",
+      {"FC server still needs its partner",
+       "vioserver",
        fcWith([](auto& a) {
          a.ClientOrServer = text("server");
          a.RemoteLparID = tf::Int64::Null();
        }),
        {"Missing required attribute",
         "virtual_fc_adapters: one of remote_lpar_id or remote_lpar_name must be set."}},
-      {"FC partner by ID and name", "aixlinux",
+      {"FC partner by ID and name",
+       "aixlinux",
        fcWith([](auto& a) { a.RemoteLparName = text("vios1"); }),
        {"Conflicting attributes",
         "virtual_fc_adapters: only one of remote_lpar_id or remote_lpar_name may be "
         "specified."}},
-      {"FC one WWPN", "aixlinux", fcWith([](auto& a) { a.WWPNs = strings({"a"}); }),
+      {"FC one WWPN",
+       "aixlinux",
+       fcWith([](auto& a) { a.WWPNs = strings({"a"}); }),
        {"Invalid attribute value", "virtual_fc_adapters wwpns must contain exactly 2 entries."}},
-      {"FC three WWPNs", "aixlinux", fcWith([](auto& a) { a.WWPNs = strings({"a", "b", "c"}); }),
+      {"FC three WWPNs",
+       "aixlinux",
+       fcWith([](auto& a) {
+         a.WWPNs = strings({"a", "b", "c"});
+       }),
        {"Invalid attribute value", "virtual_fc_adapters wwpns must contain exactly 2 entries."}},
-      {"FC no WWPNs in a known list", "aixlinux", fcWith([](auto& a) { a.WWPNs = strings({}); }),
+      {"FC no WWPNs in a known list",
+       "aixlinux",
+       fcWith([](auto& a) { a.WWPNs = strings({}); }),
        {"Invalid attribute value", "virtual_fc_adapters wwpns must contain exactly 2 entries."}},
-      {"FC limit before role", "aixlinux",
+      {"FC limit before role",
+       "aixlinux",
        fcWith([](auto& a) {
          a.VirtualSlotNumber = num(11);
          a.ClientOrServer = text("server");
        }),
        {"Invalid attribute value",
         "virtual_fc_adapters virtual_slot_number 11 exceeds max_virtual_slots 10."}},
-      {"FC WWPN count before a separator in a value written later", "aixlinux",
+      {"FC WWPN count before a separator in a value written later",
+       "aixlinux",
        fcWith([](auto& a) {
          a.RemoteLparID = tf::Int64::Null();
          a.RemoteLparName = text("vios/1");
          a.WWPNs = strings({"a"});
        }),
        {"Invalid attribute value", "virtual_fc_adapters wwpns must contain exactly 2 entries."}},
-      {"SCSI server outside a VIOS", "os400",
+      {"SCSI server outside a VIOS",
+       "os400",
        scsiWith([](auto& a) { a.ClientOrServer = text("server"); }),
        {"Invalid attribute value",
         "virtual_scsi_adapters client_or_server=server is only valid when lpar_env is "
         "vioserver."}},
-      {"SCSI client on a VIOS", "vioserver", scsiWith([](auto&) {}),
+      {"SCSI client on a VIOS",
+       "vioserver",
+       scsiWith([](auto&) {}),
        {"Invalid attribute value",
         "virtual_scsi_adapters client_or_server=client is only valid when lpar_env is aixlinux "
         "or os400."}},
-      {"SCSI server with partner by ID and name", "vioserver",
+      {"SCSI server with partner by ID and name",
+       "vioserver",
        scsiWith([](auto& a) {
          a.ClientOrServer = text("server");
          a.RemoteLparID = num(4);
@@ -687,31 +720,36 @@ TEST(EncodeAdapterListsTest, RefusesBrokenRulesInTheirOrder) {
        {"Conflicting attributes",
         "virtual_scsi_adapters: only one of remote_lpar_id or remote_lpar_name may be "
         "specified."}},
-      {"SCSI client without partner", "aixlinux",
+      {"SCSI client without partner",
+       "aixlinux",
        scsiWith([](auto& a) { a.RemoteLparName = tf::String::Null(); }),
        {"Missing required attribute",
         "virtual_scsi_adapters: one of remote_lpar_id or remote_lpar_name must be set for "
         "client adapters."}},
-      {"SCSI client without remote slot", "aixlinux",
+      {"SCSI client without remote slot",
+       "aixlinux",
        scsiWith([](auto& a) {
          a.RemoteSlotNumber = tf::Int64::Null();
          a.RemoteLparName = text("vios/1");
        }),
        {"Missing required attribute",
         "virtual_scsi_adapters: remote_slot_number is required for client adapters."}},
-      {"serial client supporting the HMC", "aixlinux",
+      {"serial client supporting the HMC",
+       "aixlinux",
        serialWith([](auto& a) {
          a.SupportsHMC = flag(true);
          a.RemoteLparID = tf::Int64::Null();
        }),
        {"Invalid attribute combination",
         "virtual_serial_adapters: supports_hmc is not allowed for client adapters."}},
-      {"serial client without partner", "aixlinux",
+      {"serial client without partner",
+       "aixlinux",
        serialWith([](auto& a) { a.RemoteLparID = tf::Int64::Null(); }),
        {"Missing required attribute",
         "virtual_serial_adapters: one of remote_lpar_id or remote_lpar_name must be set for "
         "client adapters."}},
-      {"serial server with partner by ID and name", "vioserver",
+      {"serial server with partner by ID and name",
+       "vioserver",
        serialWith([](auto& a) {
          a.ClientOrServer = text("server");
          a.RemoteLparName = text("lp2");
@@ -719,7 +757,8 @@ TEST(EncodeAdapterListsTest, RefusesBrokenRulesInTheirOrder) {
        {"Conflicting attributes",
         "virtual_serial_adapters: only one of remote_lpar_id or remote_lpar_name may be "
         "specified."}},
-      {"an earlier list decides: Ethernet before FC", "aixlinux",
+      {"an earlier list decides: Ethernet before FC",
+       "aixlinux",
        [](lparResourceModel& m) {
          auto a = eth();
          a.VirtualSwitch = text("a,b");
@@ -731,7 +770,8 @@ TEST(EncodeAdapterListsTest, RefusesBrokenRulesInTheirOrder) {
        {"Invalid attribute value",
         "virtual_eth_adapters virtual_switch holds \",\", which the console reads as a "
         "separator between adapters."}},
-      {"an earlier list decides: serial before vNIC environment", "vioserver",
+      {"an earlier list decides: serial before vNIC environment",
+       "vioserver",
        [](lparResourceModel& m) {
          auto a = serial("server");
          a.RemoteLparID = num(1);
@@ -756,7 +796,8 @@ TEST(EncodeSriovLogicalPortsTest, WritesEthernetPorts) {
     std::string want;
   } cases[] = {
       {"defaults", [](auto&) {}, std::string(kDefaultPort) + ":migratable=0"},
-      {"no backup unless migratable", [](auto& p) {
+      {"no backup unless migratable",
+       [](auto& p) {
          p.BackupDeviceType = text("veth");
          p.BackupVethVnetwork = text("net1");
          p.BackupDeviceSlotNum = num(9);
@@ -919,39 +960,32 @@ TEST(AdapterSpecsSeparatorTest, RefusesValuesTheConsoleWouldSplit) {
          m.VirtualSerialAdapters = listOf({a});
        },
        "virtual_serial_adapters remote_lpar_name holds \",\"" + between + "adapters."},
-      {"colon in a backing device's VIOS name", lists,
-       vnicWith([](auto& v) {
+      {"colon in a backing device's VIOS name", lists, vnicWith([](auto& v) {
          auto d = device();
          d.ViosLparName = text("vios:1");
          v.BackingDevices = listOf({d});
        }),
-       "vnic_adapters backing_devices vios_lpar_name holds \":\"" + between +
-           "vNIC properties."},
-      {"slash in a backing device's capacity", lists,
-       vnicWith([](auto& v) {
+       "vnic_adapters backing_devices vios_lpar_name holds \":\"" + between + "vNIC properties."},
+      {"slash in a backing device's capacity", lists, vnicWith([](auto& v) {
          auto d = device();
          d.Capacity = text("2/3");
          v.BackingDevices = listOf({d});
        }),
-       "vnic_adapters backing_devices capacity holds \"/\"" + between +
-           "backing device fields."},
-      {"comma in a backing device's maximum capacity", lists,
-       vnicWith([](auto& v) {
+       "vnic_adapters backing_devices capacity holds \"/\"" + between + "backing device fields."},
+      {"comma in a backing device's maximum capacity", lists, vnicWith([](auto& v) {
          auto d = device();
          d.MaxCapacity = text("1,5");
          v.BackingDevices = listOf({d});
        }),
        "vnic_adapters backing_devices max_capacity holds \",\"" + between + "backing devices."},
-      {"colon in a vNIC MAC address", lists,
-       vnicWith([](auto& v) { v.MACAddr = text("fe:cd"); }),
+      {"colon in a vNIC MAC address", lists, vnicWith([](auto& v) { v.MACAddr = text("fe:cd"); }),
        "vnic_adapters mac_addr holds \":\"" + between + "vNIC properties."},
       {"slash in a vNIC MAC address", lists, vnicWith([](auto& v) { v.MACAddr = text("fe/cd"); }),
        ""},
       {"a list of allowed VLANs on a vNIC", lists,
        vnicWith([](auto& v) { v.AllowedVlanIDs = text("100,200"); }),
        "vnic_adapters allowed_vlan_ids" + notAList},
-      {"a vNIC property before its backing devices", lists,
-       vnicWith([](auto& v) {
+      {"a vNIC property before its backing devices", lists, vnicWith([](auto& v) {
          auto d = device();
          d.ViosLparName = text("a,b");
          v.BackingDevices = listOf({d});
@@ -964,15 +998,13 @@ TEST(AdapterSpecsSeparatorTest, RefusesValuesTheConsoleWouldSplit) {
       {"comma in a logical port ID", ethPorts,
        portWith([](auto& p) { p.LogicalPortID = text("1,2"); }),
        "sriov_eth_logical_ports logical_port_id holds \",\"" + between + "logical ports."},
-      {"colon in a backup backing device", ethPorts,
-       portWith([](auto& p) {
+      {"colon in a backup backing device", ethPorts, portWith([](auto& p) {
          p.Migratable = flag(true);
          p.BackupVnicBackingDevice = text("sriov/vios:1/2/1/0/");
        }),
        "sriov_eth_logical_ports backup_vnic_backing_device holds \":\"" + between +
            "logical port properties."},
-      {"double quote in a backup network", ethPorts,
-       portWith([](auto& p) {
+      {"double quote in a backup network", ethPorts, portWith([](auto& p) {
          p.Migratable = flag(true);
          p.BackupVethVnetwork = text("n\"1");
        }),
@@ -1038,8 +1070,8 @@ TEST(AdapterSpecsEscapingTest, UserStringsReachTheConsoleLiterally) {
   ASSERT_EQ(lists.scsiVIOS.size(), 1u);
   EXPECT_EQ(lists.scsiVIOS[0].viosName, name);
   EXPECT_EQ(encodeSriovEthLogicalPorts(model).value_or("error"),
-            std::string(kDefaultPort) + ":migratable=1:backup_device_type=vnic:" +
-                "backup_veth_vnetwork=" + escaped);
+            std::string(kDefaultPort) +
+                ":migratable=1:backup_device_type=vnic:" + "backup_veth_vnetwork=" + escaped);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include <string>
 
+#include "consoleclient/lpar/lpar_profiles.h"
 #include "consoleclient/lpar/lpar_queries.h"
 #include "consoleclient/session/errors.h"
 #include "resource/lpar/lpar_create_config.h"
+#include "resource/lpar/lpar_import.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar/lpar_state.h"
+#include "resource/lpar/lpar_update_state.h"
 #include "resource/lpar/vios_provisioning.h"
 
 namespace vantrel::resource {
@@ -43,6 +46,35 @@ lparResourceModel CreatedButUnread(lparResourceModel model, const console::Creat
 void KnowPlannedValues(lparResourceModel& plan, const console::CreateLPARConfig& config) {
   if (!plan.MinProcUnits.IsKnown()) plan.MinProcUnits = tf::Float64::Known(config.MinProcUnits);
   plan.ProfileName = tf::String::Known(plan.ProfileName.ValueString());
+}
+
+// The slots create gave the adapters the configuration left unnumbered.
+template <typename Model>
+void KnowSlots(tf::NestedList<Model>& list, const std::vector<std::int64_t>& slots) {
+  if (!list.IsKnown()) return;
+  std::vector<Model> elements = list.Elements();
+  for (std::size_t i = 0; i < elements.size() && i < slots.size(); ++i) {
+    if (!elements[i].VirtualSlotNumber.IsKnown())
+      elements[i].VirtualSlotNumber = tf::Int64::Known(slots[i]);
+  }
+  list = tf::NestedList<Model>::Known(std::move(elements));
+}
+
+void KnowCreatedSlots(lparResourceModel& plan, const CreateLPARPlan& built) {
+  KnowSlots(plan.VirtualEthAdapters, built.EthSlots);
+  KnowSlots(plan.VirtualFCAdapters, built.FCSlots);
+  KnowSlots(plan.VirtualSCSIAdapters, built.SCSISlots);
+  KnowSlots(plan.VirtualSerialAdapters, built.SerialSlots);
+  KnowSlots(plan.VnicAdapters, built.VnicSlots);
+}
+
+// `planned` with each root attribute that is unknown taken from `read`.
+tf::Value TakeUnknownFrom(const tf::Value& planned, const tf::Value& read) {
+  tf::Value::NamedValues values = planned.Entries();
+  for (auto& [name, value] : values) {
+    if (value.IsUnknown()) value = read.Attribute(name);
+  }
+  return tf::Value::Object(std::move(values));
 }
 
 }  // namespace
@@ -87,7 +119,7 @@ void lparResource::Create(const tf::CreateRequest& request, tf::CreateResponse& 
                                      created.error().message()));
     KnowPlannedValues(*plan, config);
     mapLPARToState(*plan, *found, system);
-    response.state = LPARResourceSchema().Encode(*plan);
+    response.state = nullUnknowns(LPARResourceSchema().Encode(*plan));
     return;
   }
   // From here on the partition exists: every failure still records it, so that Terraform
@@ -100,11 +132,30 @@ void lparResource::Create(const tf::CreateRequest& request, tf::CreateResponse& 
                          fmt::format("The LPAR was created but could not be read back; it is "
                                      "recorded as tainted. {}",
                                      partition.error().message()));
-    response.state = LPARResourceSchema().Encode(CreatedButUnread(*plan, config, system));
+    response.state =
+        nullUnknowns(LPARResourceSchema().Encode(CreatedButUnread(*plan, config, system)));
     return;
   }
   mapLPARToState(*plan, *partition, system);
-  response.state = LPARResourceSchema().Encode(*plan);
+  KnowCreatedSlots(*plan, *built);
+  // What the configuration left to the console (derived limits, generated WWPNs, the
+  // console's own defaults) is read back from the new profile.
+  const auto profile =
+      console::GetLPARProfileAttributes(client, system, config.Name, config.ProfileName);
+  if (profile) {
+    lparResourceModel read = *plan;
+    applyProfileToImportedModel(*profile, read);
+    applyGeneratedAdapterValues(*profile, *plan);
+    response.state = nullUnknowns(
+        TakeUnknownFrom(LPARResourceSchema().Encode(*plan), LPARResourceSchema().Encode(read)));
+  } else {
+    diagnostics.AddWarning("LPAR profile not read after creation",
+                           fmt::format("The LPAR was created, but its profile could not be read "
+                                       "for the values the console chose; they stay empty in "
+                                       "the state: {}",
+                                       profile.error().message()));
+    response.state = nullUnknowns(LPARResourceSchema().Encode(*plan));
+  }
 
   if (built->FCAdapters.empty() && built->SCSIAdapters.empty()) return;
   if (auto provisioned = addVIOSServerAdapters(client, *data->VIOSLocks, system, partition->ID,

@@ -18,8 +18,7 @@ constexpr const char* kLparCreateConfigInvalidValue = kInvalidAttributeValue;
 constexpr const char* kLparCreateConfigInvalidCombination = kInvalidAttributeCombination;
 
 // The rule broken at top-level `attribute`, also decided by the attributes `inputs`.
-std::unexpected<PlanError> Fail(const char* summary, std::string detail,
-                                std::string_view attribute,
+std::unexpected<PlanError> Fail(const char* summary, std::string detail, std::string_view attribute,
                                 std::initializer_list<std::string_view> inputs = {}) {
   return std::unexpected(decidedAlsoBy(
       PlanError{.summary = summary, .detail = std::move(detail), .path = attributePath(attribute)},
@@ -420,6 +419,11 @@ std::expected<CreateLPARPlan, PlanError> buildCreateLPARPlan(const lparResourceM
   config.VnicAdapters = std::move(lists->VnicAdapters);
   result.FCAdapters = std::move(lists->fcVIOS);
   result.SCSIAdapters = std::move(lists->scsiVIOS);
+  result.EthSlots = std::move(lists->ethSlots);
+  result.FCSlots = std::move(lists->fcSlots);
+  result.SCSISlots = std::move(lists->scsiSlots);
+  result.SerialSlots = std::move(lists->serialSlots);
+  result.VnicSlots = std::move(lists->vnicSlots);
 
   if (plan.RedundantErrPathReporting.IsKnown()) {
     config.RedundantErrPathReporting = plan.RedundantErrPathReporting.ValueBool();
@@ -452,6 +456,12 @@ std::expected<CreateLPARPlan, PlanError> buildCreateLPARPlan(const lparResourceM
   auto roce_ports = encodeSriovRoceLogicalPorts(plan);
   if (!roce_ports) return std::unexpected(roce_ports.error());
   config.SriovRoceLogicalPorts = std::move(*roce_ports);
+  // What the console reads from the list: a value that would split it (a comma in a name)
+  // is refused here, before any partition of the same apply is created.
+  if (auto attributes = console::buildCreateLPARAttributes(config); !attributes) {
+    return std::unexpected(PlanError{.summary = kLparCreateConfigInvalidValue,
+                                     .detail = attributes.error().message()});
+  }
   return result;
 }
 

@@ -5,6 +5,7 @@
 // settings against each other and against the partition environment, the derived memory and
 // processor values, and the console's adapter specifications.
 
+#include <cstdint>
 #include <expected>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ struct CreateLPARPlan {
   console::CreateLPARConfig Config;
   std::vector<fcAdapterVIOSInfo> FCAdapters;
   std::vector<scsiAdapterVIOSInfo> SCSIAdapters;
+  // The virtual slot of each adapter, given or assigned, in list order.
+  std::vector<std::int64_t> EthSlots;
+  std::vector<std::int64_t> FCSlots;
+  std::vector<std::int64_t> SCSISlots;
+  std::vector<std::int64_t> SerialSlots;
+  std::vector<std::int64_t> VnicSlots;
 };
 
 // The one known value among a setting and its aliases (canonical name first), or 0 when none

@@ -44,14 +44,13 @@ bool shutDownForDelete(const provider::Data& data, const LPARResourceID& id,
       return false;
     }
   }
-  const WaitOutcome waited = waitForPartitionState(
-      client, *data.Environment,
-      {.SystemName = id.SystemName,
-       .LPARName = id.LPARName,
-       .DesiredState = "Not Activated",
-       .Limit = kPowerOffWaitLimit,
-       .Interval = kStatePollInterval},
-      stop);
+  const WaitOutcome waited = waitForPartitionState(client, *data.Environment,
+                                                   {.SystemName = id.SystemName,
+                                                    .LPARName = id.LPARName,
+                                                    .DesiredState = "Not Activated",
+                                                    .Limit = kPowerOffWaitLimit,
+                                                    .Interval = kStatePollInterval},
+                                                   stop);
   switch (waited.End) {
     case WaitEnd::kReached:
       return true;

@@ -1,5 +1,6 @@
 #include "resource/lpar/lpar_import.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -205,6 +206,28 @@ void applyProfileToImportedModel(const console::AttributeMap& profile, lparResou
   model.VirtualFCAdapters = FCAdapters(profile);
   model.VirtualSCSIAdapters = SCSIAdapters(profile);
   model.VirtualSerialAdapters = SerialAdapters(profile);
+}
+
+bool needsGeneratedValues(const lparResourceModel& model) {
+  return std::ranges::any_of(model.VirtualFCAdapters.Elements(), [](const auto& adapter) {
+    return adapter.ClientOrServer.ValueString() != "server" && !adapter.WWPNs.IsKnown();
+  });
+}
+
+void applyGeneratedAdapterValues(const console::AttributeMap& profile, lparResourceModel& model) {
+  if (!model.VirtualFCAdapters.IsKnown()) return;
+  const tf::NestedList<virtualFCAdapterModel> listed = FCAdapters(profile);
+  std::vector<virtualFCAdapterModel> adapters = model.VirtualFCAdapters.Elements();
+  for (virtualFCAdapterModel& adapter : adapters) {
+    if (adapter.WWPNs.IsKnown() || !adapter.VirtualSlotNumber.IsKnown()) continue;
+    for (const virtualFCAdapterModel& found : listed.Elements()) {
+      if (found.VirtualSlotNumber.ValueInt64() == adapter.VirtualSlotNumber.ValueInt64()) {
+        adapter.WWPNs = found.WWPNs;
+        break;
+      }
+    }
+  }
+  model.VirtualFCAdapters = tf::NestedList<virtualFCAdapterModel>::Known(std::move(adapters));
 }
 
 }  // namespace vantrel::resource

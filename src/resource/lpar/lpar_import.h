@@ -19,6 +19,14 @@ namespace vantrel::resource {
 // profile does not print keep their values; empty adapter lists stay null.
 void applyProfileToImportedModel(const console::AttributeMap& profile, lparResourceModel& model);
 
+// Whether `model` has a client Fibre Channel adapter whose WWPNs the console generated but
+// the model does not hold yet.
+[[nodiscard]] bool needsGeneratedValues(const lparResourceModel& model);
+
+// Fills what the console generated for the adapters of `model` from its profile: the WWPN
+// pair of each client Fibre Channel adapter that has none, by slot.
+void applyGeneratedAdapterValues(const console::AttributeMap& profile, lparResourceModel& model);
+
 }  // namespace vantrel::resource
 
 #endif  // VANTREL_RESOURCE_LPAR_LPAR_IMPORT_H_

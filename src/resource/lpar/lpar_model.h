@@ -198,6 +198,8 @@ struct lparResourceModel {
   tf::NestedList<sriovRoceLogicalPortModel> SriovRoceLogicalPorts;
   tf::Int64 SharedProcPoolID;
   tf::Bool ShutdownOnDestroy;
+  tf::Bool AllowLiveRemoval;
+  tf::List<tf::String> PendingVIOSRemovals;
   tf::Int64 LparID;
   tf::String State;
   tf::String OSVersion;

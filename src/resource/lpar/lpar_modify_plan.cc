@@ -1,34 +1,45 @@
-// The last word of `vantrel_lpar` on a plan. An update that Update would refuse fails here
-// already, so that `terraform plan` shows it and no apply starts a change it cannot finish.
-// The identifier holds the partition's name, and the schema keeps the prior identifier while
-// it is unknown; a plan that renames the partition must promise the identifier the update
-// will return, or Terraform would reject the applied state as inconsistent with the plan.
+// The last word of `vantrel_lpar` on a plan. On create it checks the ranges that the derived
+// values decide. On update it plans what the configuration leaves out at the state's values
+// and pairs adapters by identity (lpar_plan_review.h), then fails the plan where Update would
+// fail or would take what the configuration did not allow, so that `terraform plan` shows it
+// and no apply starts a change it cannot finish. The identifier holds the partition's name,
+// and the schema keeps the prior identifier while it is unknown; a plan that renames the
+// partition must promise the identifier the update will return, or Terraform would reject
+// the applied state as inconsistent with the plan.
 
 #include <fmt/format.h>
 
 #include <string>
 
+#include "resource/lpar/lpar_plan_review.h"
 #include "resource/lpar/lpar_resource.h"
-#include "resource/lpar/lpar_update_plan.h"
+#include "resource/lpar/lpar_schema.h"
 
 namespace vantrel::resource {
 
 void lparResource::ModifyPlan(const tf::ModifyPlanRequest& request,
                               tf::ModifyPlanResponse& response) {
-  if (request.plan.IsNull() || request.prior_state.IsNull()) return;
+  if (request.plan.IsNull()) return;
+  if (request.prior_state.IsNull()) {
+    if (const auto model = LPARResourceSchema().Decode(request.plan)) {
+      checkPlannedRanges(*model, request.config, response.diagnostics);
+    }
+    return;
+  }
   // Another managed system replaces the partition, and Update is never called.
   const bool replaced =
       request.plan.Attribute("system_name") != request.prior_state.Attribute("system_name");
-  if (!replaced) {
-    const auto refused =
-        refusedChangesKnownAtPlan(request.config, request.plan, request.prior_state);
-    if (!refused.empty()) {
-      addPlanError(inPlaceUpdateRefusal(refused), response.diagnostics);
-      return;
-    }
+  if (replaced) return;
+
+  response.plan = keepUnconfiguredValues(request.config, response.plan, request.prior_state);
+  reviewUpdatePlan(request.config, response.plan, request.prior_state, response.diagnostics);
+  if (response.diagnostics.HasError()) return;
+  if (const auto model = LPARResourceSchema().Decode(response.plan)) {
+    checkPlannedRanges(*model, request.config, response.diagnostics);
   }
-  const tf::Value& name = request.plan.Attribute("name");
-  const tf::Value& system = request.plan.Attribute("system_name");
+
+  const tf::Value& name = response.plan.Attribute("name");
+  const tf::Value& system = response.plan.Attribute("system_name");
   if (name == request.prior_state.Attribute("name")) return;
   tf::Value::NamedValues attributes = response.plan.Entries();
   if (name.IsKnown() && system.IsKnown()) {

@@ -65,6 +65,7 @@ void lparResource::ImportState(const tf::ImportStateRequest& request,
   model.LPAREnv = tf::String::Known(partition->Environment);
   model.AutoStart = tf::Bool::Known(false);
   model.ShutdownOnDestroy = tf::Bool::Known(true);
+  model.AllowLiveRemoval = tf::Bool::Known(false);
   // The console prints this setting with the partition, not in its profile.
   model.AllowPerfCollection = tf::Bool::Known(partition->AllowPerfCollection == "1");
 

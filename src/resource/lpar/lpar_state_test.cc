@@ -49,8 +49,8 @@ TEST(PartitionIsGoneTest, OnlyAMissingPartitionCounts) {
     EXPECT_EQ(partitionIsGone(Error::New(c.error), "sys1", "web"), c.gone) << c.error;
   }
   // A translated message naming a system whose name holds the partition's.
-  EXPECT_FALSE(partitionIsGone(
-      Error::New("HSCL8012 Nie znaleziono systemu zarządzanego web-sys."), "web-sys", "web"));
+  EXPECT_FALSE(partitionIsGone(Error::New("HSCL8012 Nie znaleziono systemu zarządzanego web-sys."),
+                               "web-sys", "web"));
 }
 
 TEST(MapLPARToStateTest, OverwritesConsoleAttributesOnly) {

@@ -1,71 +1,78 @@
-// Update of `vantrel_lpar`: a new name, auto start and memory are changed on the console;
-// every other change is refused before anything is sent. The steps run one after another,
-// each ending the update when it fails. Once the console has changed something, a failure
-// still hands Terraform the state of what was changed (above all the new name, by which
-// the next refresh must look the partition up), together with the error.
+// Update of `vantrel_lpar`. The plan has already been judged (lpar_modify_plan.cc); Update
+// sends it in an order that keeps the partition consistent at every step:
+//   1. the new name, then the partition's own attributes in one chsyscfg -r lpar;
+//   2. adapters and slots the plan removes (a running partition with RMC first, then its
+//      profile), so that their slots are free;
+//   3. processors, processing units, sharing mode, weight and memory of a running partition
+//      with RMC (within its running limits; beyond them only the profile changes), then
+//      every changed profile attribute in one chsyscfg -r prof;
+//   4. added adapters and slots (running partition, profile, then the VIOS server side),
+//      each entering the state only once all of it exists;
+//   5. VIOS server adapters of removed client adapters, once their client is gone and no
+//      virtual target device uses them; otherwise they wait in pending_vios_removals.
+// Each step that fails ends the update with the state of what reached the console before
+// it, so the next plan shows only the rest. A command whose outcome is unknown is not sent
+// again: the state follows what a read of the console shows.
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "consoleclient/dlpar/dlpar_adapters.h"
+#include "consoleclient/dlpar/dlpar_queries.h"
+#include "consoleclient/dlpar/dlpar_resources.h"
+#include "consoleclient/lpar/lpar_profiles.h"
 #include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/lpar_changes/attribute_value.h"
 #include "consoleclient/lpar_changes/lpar_dlpar.h"
 #include "consoleclient/lpar_changes/lpar_settings.h"
+#include "consoleclient/profile_changes/profile_adapters.h"
 #include "consoleclient/readers/text_util.h"
 #include "consoleclient/session/errors.h"
+#include "resource/lpar/adapter_specs.h"
+#include "resource/lpar/lpar_plan_review.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar/lpar_state.h"
 #include "resource/lpar/lpar_update_plan.h"
+#include "resource/lpar/lpar_update_state.h"
+#include "resource/lpar/lpar_update_steps.h"
 
 namespace vantrel::resource {
 namespace {
 
-// The prior state with the changes that reached the console so far.
-class AppliedChanges {
- public:
-  explicit AppliedChanges(lparResourceModel prior) : state_(std::move(prior)) {}
+constexpr std::string_view kDynamicLists[] = {"virtual_eth_adapters", "virtual_scsi_adapters",
+                                              "virtual_fc_adapters"};
+constexpr std::string_view kAllLists[] = {"io_slots",
+                                          "virtual_eth_adapters",
+                                          "virtual_fc_adapters",
+                                          "virtual_scsi_adapters",
+                                          "virtual_serial_adapters",
+                                          "vnic_adapters"};
 
-  void Renamed(std::string_view system_name, const std::string& new_name) {
-    state_.Name = tf::String::Known(new_name);
-    state_.ID = tf::String::Known(fmt::format("{}/{}", system_name, new_name));
-    any_ = true;
-  }
-  void AutoStartSet(const tf::Bool& planned) {
-    state_.AutoStart = planned;
-    any_ = true;
-  }
-  void DesiredMemorySet(const lparResourceModel& plan) {
-    state_.Mem = plan.Mem;
-    state_.DesiredMem = plan.DesiredMem;
-    any_ = true;
-  }
-  void LimitsSet(const lparResourceModel& plan) {
-    state_.MinMem = plan.MinMem;
-    state_.MaxMem = plan.MaxMem;
-    any_ = true;
-  }
+bool isDynamicList(std::string_view list) {
+  return std::ranges::find(kDynamicLists, list) != std::end(kDynamicLists);
+}
 
-  // Every change the plan asked for, the settings that are only recorded included.
-  void AllRequested(const lparResourceModel& plan) {
-    AutoStartSet(plan.AutoStart);
-    DesiredMemorySet(plan);
-    LimitsSet(plan);
-    state_.ShutdownOnDestroy = plan.ShutdownOnDestroy;
-  }
+std::string knownString(const tf::Value& value) {
+  return value.IsKnown() && !value.IsNull() ? value.AsString() : std::string();
+}
 
-  // Writes the state reached into `response` when the console changed anything; otherwise
-  // the response keeps the prior state the framework put there.
-  void WriteTo(tf::UpdateResponse& response) const {
-    if (any_) response.state = LPARResourceSchema().Encode(state_);
-  }
+std::int64_t knownInt(const tf::Value& value) {
+  if (!value.IsKnown() || value.IsNull()) return 0;
+  return value.AsNumber().ToInt64().value_or(0);
+}
 
- private:
-  lparResourceModel state_;
-  bool any_ = false;
-};
+// The key by which the console removes an element from a profile list.
+std::string elementKey(std::string_view list, const tf::Value& element) {
+  if (list == "io_slots") return knownString(element.Attribute("slot_drc_index"));
+  return std::to_string(knownInt(element.Attribute("virtual_slot_number")));
+}
 
 }  // namespace
 
@@ -88,12 +95,13 @@ void lparResource::Update(const tf::UpdateRequest& request, tf::UpdateResponse& 
   if (data == nullptr) return;
   const console::Client& client = *data->Client;
   const std::string& system = id->SystemName;
-  AppliedChanges applied(*prior);
+  AppliedState applied(request.prior_state);
   const auto fail = [&](std::string summary, const Error& error) {
     diagnostics.AddError(std::move(summary), error.message());
     applied.WriteTo(response);
   };
 
+  // 1. The name and the partition's own attributes.
   std::string lpar_name = id->LPARName;
   if (const std::string& new_name = plan->Name.ValueString(); new_name != lpar_name) {
     if (auto renamed = console::RenameLPAR(client, system, lpar_name, new_name); !renamed) {
@@ -109,62 +117,138 @@ void lparResource::Update(const tf::UpdateRequest& request, tf::UpdateResponse& 
     lpar_name = new_name;
     applied.Renamed(system, lpar_name);
   }
-
-  if (attributeChanged(request.plan, request.prior_state, "auto_start")) {
-    const bool enabled = plan->AutoStart.IsKnown() && plan->AutoStart.ValueBool();
-    if (auto set = console::SetLPARAutoStart(client, system, lpar_name, enabled); !set) {
-      return fail("Failed to update LPAR auto_start", set.error());
+  const std::vector<SettingChange> partition_settings =
+      changedSettings(request.plan, request.prior_state,
+                      {ChangeScope::kPartition, ChangeScope::kPartitionWhenInactive});
+  if (!partition_settings.empty()) {
+    std::vector<console::ConsoleAttribute> attributes;
+    for (const SettingChange& change : partition_settings) attributes.push_back(change.console);
+    if (auto set = console::SetLPARAttributes(client, system, lpar_name, attributes); !set) {
+      return fail("Failed to update LPAR settings", set.error());
     }
-    applied.AutoStartSet(plan->AutoStart);
+    for (const SettingChange& change : partition_settings) {
+      applied.Take(change.attribute, request.plan.Attribute(change.attribute));
+    }
   }
+  // Settings the configuration stops giving, and settings of the provider, are recorded.
+  applied.TakeUnsentSettings(request.plan, request.prior_state);
 
-  const MemoryUpdate memory =
-      planMemoryUpdate(*plan, request.plan, request.prior_state, lpar_name);
-  if (memory.Any()) {
-    const auto state = console::GetLPARState(client, system, lpar_name);
-    if (!state) return fail("Failed to get LPAR state for memory update", state.error());
-    const bool running = console::equalsIgnoringCase(*state, "Running");
-
-    if (memory.DesiredChanged) {
-      bool profile_follows = false;
-      if (running) {
-        if (auto set = console::SetLPARMemory(client, system, lpar_name, memory.Desired); !set) {
-          return fail("Failed to update LPAR memory", set.error());
-        }
-        const auto sync = console::GetLPARProfileSync(client, system, lpar_name);
-        if (!sync) return fail("Failed to get LPAR profile sync status", sync.error());
-        // The console itself writes the running configuration into that profile.
-        profile_follows = sync->SyncEnabled && sync->CurrentProfile == memory.Profile;
-      }
-      if (!profile_follows) {
-        if (auto set = console::SetLPARProfileMemory(client, system, lpar_name, memory.Profile,
-                                                     memory.Desired, 0, 0);
-            !set) {
-          return fail("Failed to update LPAR profile memory", set.error());
-        }
-      }
-      applied.DesiredMemorySet(*plan);
-    }
-    if (memory.LimitsChanged) {
-      if (auto set = console::SetLPARProfileMemory(client, system, lpar_name, memory.Profile, 0,
-                                                   memory.Min, memory.Max);
-          !set) {
-        return fail("Failed to update LPAR profile min/max memory", set.error());
-      }
-      applied.LimitsSet(*plan);
-    }
+  // What the rest works on: the partition's state and the list changes.
+  std::vector<ListChange> list_changes;
+  for (const std::string_view list : kAllLists) {
+    const tf::Value& planned = request.plan.Attribute(list);
+    if (!planned.IsKnown() || planned == request.prior_state.Attribute(list)) continue;
+    list_changes.push_back(
+        ListChange{std::string(list),
+                   diffList(planned, request.prior_state.Attribute(list), listIdentity(list))});
+  }
+  const std::vector<SettingChange> profile_settings =
+      changedSettings(request.plan, request.prior_state,
+                      {ChangeScope::kProfileDynamic, ChangeScope::kProfileNextActivation});
+  const bool pending_retry = !prior->PendingVIOSRemovals.Elements().empty();
+  if (list_changes.empty() && profile_settings.empty() && !pending_retry) {
+    return finishUpdate(client, system, lpar_name, applied, request.plan, {}, response);
   }
 
   const auto partition = console::GetLPAR(client, system, lpar_name);
-  if (!partition) {
-    // Everything asked for is on the console; the plan (with what the prior state knew of
-    // the console's own attributes) is the best record of it.
-    applied.AllRequested(*plan);
-    return fail("Failed to read LPAR after update", partition.error());
+  if (!partition) return fail("Failed to read LPAR for update", partition.error());
+  const bool activated = partitionActivated(partition->State);
+  const bool dynamic = activated && console::equalsIgnoringCase(partition->RMCState, "active");
+  const std::string profile =
+      prior->ProfileName.ValueString().empty() ? lpar_name : prior->ProfileName.ValueString();
+  UpdateContext context{client,        *data->VIOSLocks, system,  lpar_name, profile,
+                        partition->ID, activated,        dynamic, *plan,     request.plan};
+
+  // 2. Removals, so that their slots are free for what is added.
+  std::vector<std::string> pending = applied.PendingRemovals();
+  for (const ListChange& change : list_changes) {
+    const tf::Value& before = request.prior_state.Attribute(change.list);
+    std::vector<std::size_t> going = change.changes.removed;
+    going.insert(going.end(), change.changes.replaced_prior.begin(),
+                 change.changes.replaced_prior.end());
+    for (const std::size_t j : going) {
+      const tf::Value& element = before.Elements()[j];
+      const std::string key = elementKey(change.list, element);
+      if (dynamic && isDynamicList(change.list)) {
+        if (auto removed = removeRunningAdapter(context, change.list,
+                                                knownInt(element.Attribute("virtual_slot_number")));
+            !removed) {
+          return fail("Failed to remove adapter from the running LPAR", removed.error());
+        }
+      }
+      if (auto removed =
+              console::RemoveProfileListEntry(client, system, lpar_name, profile, change.list, key);
+          !removed) {
+        return fail("Failed to remove adapter from the LPAR profile", removed.error());
+      }
+      applied.RemoveElement(change.list, listIdentity(change.list), element);
+      if (const auto server = serverAdapterOf(change.list, element)) {
+        pending.push_back(formatPendingRemoval(*server));
+      }
+    }
   }
-  mapLPARToState(*plan, *partition, system);
-  if (!prior->ProfileName.IsNull()) plan->ProfileName = prior->ProfileName;
-  response.state = LPARResourceSchema().Encode(*plan);
+
+  // 3. Processors, units, sharing and memory of the running partition, then the profile.
+  if (dynamic) {
+    std::vector<std::string> deferred;
+    if (auto changed = changeRunningResources(context, request.prior_state, deferred); !changed) {
+      return fail("Failed to change the running LPAR", changed.error());
+    }
+    if (!deferred.empty()) {
+      diagnostics.AddWarning(
+          fmt::format("Changes to LPAR {} wait for its next activation", lpar_name),
+          fmt::format("The running partition's limits do not allow {}; the profile holds the "
+                      "new values, which the partition takes when it is next activated.",
+                      fmt::join(deferred, ", ")));
+    }
+  }
+  if (!profile_settings.empty()) {
+    std::vector<console::ConsoleAttribute> attributes;
+    for (const SettingChange& change : profile_settings) attributes.push_back(change.console);
+    if (auto set =
+            console::SetLPARProfileAttributes(client, system, lpar_name, profile, attributes);
+        !set) {
+      return fail("Failed to update LPAR profile", set.error());
+    }
+    for (const SettingChange& change : profile_settings) {
+      applied.Take(change.attribute, request.plan.Attribute(change.attribute));
+      for (const std::string_view alias : aliasesOf(change.attribute)) {
+        applied.Take(alias, request.plan.Attribute(alias));
+      }
+    }
+  }
+
+  // 4. Additions, each recorded once all of it exists.
+  if (std::ranges::any_of(list_changes, [](const ListChange& c) {
+        return !c.changes.added.empty() || !c.changes.replaced.empty();
+      })) {
+    auto slots = SlotAllocator::Read(context, request.plan);
+    if (!slots) return fail("Failed to read the LPAR's virtual slots", slots.error());
+    for (const ListChange& change : list_changes) {
+      std::vector<std::size_t> coming = change.changes.added;
+      coming.insert(coming.end(), change.changes.replaced.begin(), change.changes.replaced.end());
+      std::ranges::sort(coming);
+      for (const std::size_t i : coming) {
+        auto added = addListElement(context, change.list, i, *slots);
+        if (!added) return fail("Failed to add adapter to the LPAR", added.error());
+        applied.AddElement(change.list, listIdentity(change.list), *added);
+      }
+    }
+  }
+
+  // 5. Server adapters of removed client adapters, and those an earlier update left.
+  std::vector<std::string> still_pending = removeServerAdapters(context, pending);
+  applied.SetPendingRemovals(still_pending);
+  if (!still_pending.empty()) {
+    diagnostics.AddWarning(
+        fmt::format("VIOS server adapters of LPAR {} are kept for now", lpar_name),
+        fmt::format("These VIOS server adapters still serve a client adapter or a virtual "
+                    "target device, or could not be checked: {}. The next apply tries their "
+                    "removal again.",
+                    fmt::join(still_pending, ", ")));
+  }
+  finishUpdate(client, system, lpar_name, applied, request.plan,
+               std::vector<std::string>(still_pending), response);
 }
 
 }  // namespace vantrel::resource

@@ -3,77 +3,35 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <array>
+#include <algorithm>
+#include <cmath>
+
+#include "common/go_format.h"
+#include "resource/lpar/lpar_plan_review.h"
 
 namespace vantrel::resource {
 namespace {
 
-// Attributes that an update never changes on the console, in the order the refusal lists
-// them. `lpar_id` comes last: a partition keeps its ID for life, so a new one can only be had
-// by recreating the partition, and accepting the plan would leave Terraform with a value the
-// console does not have.
-constexpr std::array<std::string_view, 57> kRefusedAttributes = {
-    "profile_name",
-    "lpar_env",
-    "min_procs",
-    "min_vcpus",
-    "desired_procs",
-    "procs",
-    "vcpus",
-    "max_procs",
-    "max_vcpus",
-    "min_proc_units",
-    "desired_proc_units",
-    "max_proc_units",
-    "proc_mode",
-    "sharing_mode",
-    "uncapped_weight",
-    "max_virtual_slots",
-    "boot_mode",
-    "conn_monitoring",
-    "allow_perf_collection",
-    "lpar_avail_priority",
-    "msp",
-    "time_ref",
-    "suspend_capable",
-    "simplified_remote_restart_capable",
-    "vtpm_enabled",
-    "vtpm_version",
-    "vtpm_encryption",
-    "os400_restricted_io_mode",
-    "hardware_mem_encryption",
-    "migration_disabled",
-    "secure_boot",
-    "description",
-    "kvm_capable",
-    "all_resources",
-    "min_num_huge_pages",
-    "desired_num_huge_pages",
-    "max_num_huge_pages",
-    "desired_io_entitled_mem",
-    "affinity_group_id",
-    "io_slots",
-    "load_source_slot",
-    "alt_restart_device_slot",
-    "console_slot",
-    "alt_console_slot",
-    "op_console_slot",
-    "virtual_eth_adapters",
-    "virtual_fc_adapters",
-    "virtual_scsi_adapters",
-    "virtual_serial_adapters",
-    "vnic_adapters",
-    "redundant_err_path_reporting",
-    "electronic_err_reporting",
-    "lpar_proc_compat_mode",
-    "sriov_eth_logical_ports",
-    "sriov_roce_logical_ports",
-    "shared_proc_pool_id",
-    "lpar_id",
-};
+bool isAlias(std::string_view attribute) {
+  return std::ranges::any_of(lparAttributeAliases(),
+                             [&](const AttributeAlias& alias) { return alias.alias == attribute; });
+}
 
-std::int64_t knownOrZero(const tf::Int64& value) {
-  return value.IsKnown() ? value.ValueInt64() : 0;
+std::string consoleValue(std::string_view attribute, const tf::Value& value) {
+  switch (value.type().kind()) {
+    case tf::Type::Kind::kBool:
+      return value.AsBool() ? "1" : "0";
+    case tf::Type::Kind::kString:
+      return value.AsString();
+    case tf::Type::Kind::kNumber: {
+      const double number = value.AsNumber().ToDouble();
+      if (attribute.ends_with("proc_units")) return FormatFixed(number, 2);
+      if (attribute.ends_with("procs")) return FormatFixed(std::round(number), 0);
+      return value.AsNumber().ToString();
+    }
+    default:
+      return value.DebugString();
+  }
 }
 
 }  // namespace
@@ -84,43 +42,46 @@ bool attributeChanged(const tf::Value& plan, const tf::Value& prior, std::string
 
 std::vector<std::string> refusedChanges(const tf::Value& plan, const tf::Value& prior) {
   std::vector<std::string> changed;
-  for (const std::string_view name : kRefusedAttributes) {
-    if (attributeChanged(plan, prior, name)) changed.emplace_back(name);
+  for (const LPARAttributeClass& row : lparAttributeClasses()) {
+    if (row.scope != ChangeScope::kNotInPlace) continue;
+    if (attributeChanged(plan, prior, row.attribute)) changed.emplace_back(row.attribute);
   }
   return changed;
-}
-
-std::vector<std::string> refusedChangesKnownAtPlan(const tf::Value& config, const tf::Value& plan,
-                                                   const tf::Value& prior) {
-  std::vector<std::string> refused = refusedChanges(plan, prior);
-  std::erase_if(refused, [&](const std::string& name) {
-    return !config.Attribute(name).IsWhollyKnown();
-  });
-  return refused;
 }
 
 PlanError inPlaceUpdateRefusal(const std::vector<std::string>& refused) {
   return PlanError{
       .summary = "In-place update not supported",
-      .detail = fmt::format("Modifying the following LPAR attributes is not yet supported: {}. "
-                            "Please delete and recreate the LPAR to change these values.",
+      .detail = fmt::format("Modifying the following LPAR attributes is not supported on an "
+                            "existing partition: {}. Please delete and recreate the LPAR to "
+                            "change these values.",
                             fmt::join(refused, ", "))};
 }
 
-MemoryUpdate planMemoryUpdate(const lparResourceModel& plan, const tf::Value& plan_value,
-                              const tf::Value& prior_value, std::string_view lpar_name) {
-  MemoryUpdate update;
-  update.DesiredChanged = attributeChanged(plan_value, prior_value, "mem") ||
-                          attributeChanged(plan_value, prior_value, "desired_mem");
-  update.LimitsChanged = attributeChanged(plan_value, prior_value, "min_mem") ||
-                         attributeChanged(plan_value, prior_value, "max_mem");
-  if (!update.Any()) return update;
-  update.Desired = plan.Mem.IsKnown() ? plan.Mem.ValueInt64() : knownOrZero(plan.DesiredMem);
-  update.Min = knownOrZero(plan.MinMem);
-  update.Max = knownOrZero(plan.MaxMem);
-  update.Profile = plan.ProfileName.ValueString().empty() ? std::string(lpar_name)
-                                                          : plan.ProfileName.ValueString();
-  return update;
+std::vector<SettingChange> changedSettings(const tf::Value& plan, const tf::Value& prior,
+                                           std::initializer_list<ChangeScope> scopes) {
+  std::vector<SettingChange> changes;
+  for (const LPARAttributeClass& row : lparAttributeClasses()) {
+    if (std::ranges::find(scopes, row.scope) == scopes.end()) continue;
+    if (row.attribute == "name" || isAlias(row.attribute) || row.console_attribute.empty())
+      continue;
+    if (!listIdentity(row.attribute).empty() || row.attribute == "io_slots") continue;
+    const tf::Value& value = plan.Attribute(row.attribute);
+    if (!value.IsKnown() || value.IsNull() || !attributeChanged(plan, prior, row.attribute))
+      continue;
+    changes.push_back(SettingChange{
+        std::string(row.attribute),
+        {std::string(row.console_attribute), consoleValue(row.console_attribute, value)}});
+  }
+  return changes;
+}
+
+std::vector<std::string_view> aliasesOf(std::string_view canonical) {
+  std::vector<std::string_view> aliases;
+  for (const AttributeAlias& alias : lparAttributeAliases()) {
+    if (alias.canonical == canonical) aliases.push_back(alias.alias);
+  }
+  return aliases;
 }
 
 }  // namespace vantrel::resource

@@ -11,7 +11,6 @@
 namespace vantrel::resource {
 namespace {
 
-
 // A created partition's state, as far as these decisions look at it.
 lparResourceModel priorState() {
   lparResourceModel model{};
@@ -30,35 +29,30 @@ lparResourceModel priorState() {
 
 tf::Value encode(const lparResourceModel& model) { return LPARResourceSchema().Encode(model); }
 
-TEST(RefusedChangesTest, NamesRefusedAttributesInTableOrder) {
+TEST(RefusedChangesTest, NamesOnlyWhatNoConsoleChanges) {
   const lparResourceModel prior = priorState();
   const struct {
     std::string name;
     std::function<void(lparResourceModel&)> change;
     std::vector<std::string> want;
   } cases[] = {
-      {"name, auto start, memory and shutdown_on_destroy change in place",
+      {"settings the console changes in place are not refused",
        [](lparResourceModel& m) {
          m.Name = tf::String::Known("web2");
          m.AutoStart = tf::Bool::Known(true);
          m.Mem = tf::Int64::Known(8192);
-         m.MinMem = tf::Int64::Known(1024);
          m.MaxMem = tf::Int64::Known(16384);
-         m.ShutdownOnDestroy = tf::Bool::Known(false);
-       },
-       {}},
-      {"description is named after boot_mode",
-       [](lparResourceModel& m) {
          m.Description = tf::String::Known("new");
          m.BootMode = tf::String::Known("sms");
+         m.ProcMode = tf::String::Known("ded");
        },
-       {"boot_mode", "description"}},
-      {"a new partition ID is refused, not silently dropped",
-       [](lparResourceModel& m) { m.LparID = tf::Int64::Known(9); },
-       {"lpar_id"}},
-      {"null to a value counts as a change",
-       [](lparResourceModel& m) { m.ProcMode = tf::String::Known("shared"); },
-       {"proc_mode"}},
+       {}},
+      {"the environment and a new partition ID are refused, in table order",
+       [](lparResourceModel& m) {
+         m.LparID = tf::Int64::Known(9);
+         m.LPAREnv = tf::String::Known("os400");
+       },
+       {"lpar_env", "lpar_id"}},
       {"a value to unknown counts as a change",
        [](lparResourceModel& m) { m.ProfileName = tf::String::Unknown(); },
        {"profile_name"}},
@@ -70,48 +64,33 @@ TEST(RefusedChangesTest, NamesRefusedAttributesInTableOrder) {
   }
 }
 
-TEST(PlanMemoryUpdateTest, TargetsComeFromThePlan) {
-  const lparResourceModel prior = priorState();
-  const struct {
-    std::string name;
-    std::function<void(lparResourceModel&)> change;
-    MemoryUpdate want;
-  } cases[] = {
-      {"nothing changed", [](lparResourceModel&) {}, {}},
-      {"mem wins over desired_mem",
-       [](lparResourceModel& m) {
-         m.Mem = tf::Int64::Known(8192);
-         m.DesiredMem = tf::Int64::Known(6144);
-       },
-       {.DesiredChanged = true, .Desired = 8192, .Min = 2048, .Profile = "default_profile"}},
-      {"desired_mem when mem is removed",
-       [](lparResourceModel& m) {
-         m.Mem = tf::Int64::Null();
-         m.DesiredMem = tf::Int64::Known(6144);
-       },
-       {.DesiredChanged = true, .Desired = 6144, .Min = 2048, .Profile = "default_profile"}},
-      {"removing mem without desired_mem targets 0",
-       [](lparResourceModel& m) { m.Mem = tf::Int64::Null(); },
-       {.DesiredChanged = true, .Desired = 0, .Min = 2048, .Profile = "default_profile"}},
-      {"limits alone; the profile is the partition's name without a profile name",
-       [](lparResourceModel& m) {
-         m.MaxMem = tf::Int64::Known(16384);
-         m.ProfileName = tf::String::Known("");
-       },
-       {.LimitsChanged = true, .Desired = 4096, .Min = 2048, .Max = 16384, .Profile = "web2"}},
+TEST(ChangedSettingsTest, ConsoleValuesOfTheChangedSettingsOfEachScope) {
+  lparResourceModel prior = priorState();
+  prior.DesiredProcs = tf::Float64::Known(2);
+  prior.DesiredProcUnits = tf::Float64::Known(0.2);
+  lparResourceModel plan = prior;
+  plan.DesiredProcs = tf::Float64::Known(4);
+  plan.DesiredProcUnits = tf::Float64::Known(0.5);
+  plan.UncappedWeight = tf::Int64::Known(200);
+  plan.BootMode = tf::String::Known("sms");
+  plan.ConnMonitoring = tf::Bool::Known(true);
+  plan.Mem = tf::Int64::Known(8192);  // an alias: its canonical attribute carries it
+  plan.LparAvailPriority = tf::Int64::Known(191);
+  plan.Description = tf::String::Null();  // no longer configured: nothing to send
+
+  const auto names = [](const std::vector<SettingChange>& changes) {
+    std::vector<std::string> out;
+    for (const SettingChange& c : changes) out.push_back(c.console.first + "=" + c.console.second);
+    return out;
   };
-  for (const auto& c : cases) {
-    lparResourceModel plan = prior;
-    c.change(plan);
-    const MemoryUpdate got = planMemoryUpdate(plan, encode(plan), encode(prior), "web2");
-    EXPECT_EQ(got.DesiredChanged, c.want.DesiredChanged) << c.name;
-    EXPECT_EQ(got.LimitsChanged, c.want.LimitsChanged) << c.name;
-    if (!c.want.Any()) continue;
-    EXPECT_EQ(got.Desired, c.want.Desired) << c.name;
-    EXPECT_EQ(got.Min, c.want.Min) << c.name;
-    EXPECT_EQ(got.Max, c.want.Max) << c.name;
-    EXPECT_EQ(got.Profile, c.want.Profile) << c.name;
-  }
+  EXPECT_EQ(
+      names(changedSettings(encode(plan), encode(prior),
+                            {ChangeScope::kProfileDynamic, ChangeScope::kProfileNextActivation})),
+      (std::vector<std::string>{"desired_procs=4", "desired_proc_units=0.50", "uncap_weight=200",
+                                "boot_mode=sms", "conn_monitoring=1"}));
+  EXPECT_EQ(names(changedSettings(encode(plan), encode(prior),
+                                  {ChangeScope::kPartition, ChangeScope::kPartitionWhenInactive})),
+            (std::vector<std::string>{"lpar_avail_priority=191"}));
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ TEST(LPARModifyPlanTest, RefusesAtPlanTimeWhatUpdateWouldRefuse) {
   const auto refusal = [](const char* attributes) {
     return std::vector<tf::Diagnostic>{
         {.summary = "In-place update not supported",
-         .detail = std::string("Modifying the following LPAR attributes is not yet supported: ") +
+         .detail = std::string("Modifying the following LPAR attributes is not supported on an "
+                               "existing partition: ") +
                    attributes + ". Please delete and recreate the LPAR to change these values.",
          .path = std::nullopt}};
   };
@@ -196,15 +197,16 @@ TEST(LPARModifyPlanTest, RefusesAtPlanTimeWhatUpdateWouldRefuse) {
        [](auto& m) { m.DesiredMem = tf::Int64::Known(8192); },
        [](auto&) {},
        {}},
-      {"processor mode and environment",
+      {"the environment is refused, a processor mode is not",
        [](auto& m) {
          m.ProcMode = tf::String::Known("ded");
          m.LPAREnv = tf::String::Known("os400");
+         m.LparID = tf::Int64::Known(9);
        },
-       [](auto&) {}, refusal("lpar_env, proc_mode")},
+       [](auto&) {}, refusal("lpar_env, lpar_id")},
       {"a value known only at apply is left to the apply",
-       [](auto& m) { m.ProcMode = tf::String::Unknown(); },
-       [](auto& m) { m.ProcMode = tf::String::Unknown(); },
+       [](auto& m) { m.LPAREnv = tf::String::Unknown(); },
+       [](auto& m) { m.LPAREnv = tf::String::Unknown(); },
        {}},
       {"another managed system replaces the partition",
        [](auto& m) {

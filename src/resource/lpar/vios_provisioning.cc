@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "consoleclient/lpar/lpar_queries.h"
+#include "consoleclient/readers/scalar_parse.h"
 #include "consoleclient/vios/vios_adapters.h"
 
 namespace vantrel::resource {
@@ -291,6 +293,75 @@ void removeVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_lo
   for (const auto& [vios_id, profile] : profiles) {
     if (!profile.empty()) (void)console::SaveVIOSProfile(client, system_name, vios_id, profile);
   }
+}
+
+std::string formatPendingRemoval(const ServerAdapterRef& ref) {
+  return fmt::format("{}/{}/{}/{}", ref.vios, ref.kind, ref.server_slot, ref.client_slot);
+}
+
+std::optional<ServerAdapterRef> parsePendingRemoval(std::string_view text) {
+  // The VIOS name may hold slashes; the three numbers and the kind never do.
+  std::vector<std::string_view> parts;
+  std::string_view rest = text;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t slash = rest.rfind('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    parts.push_back(rest.substr(slash + 1));
+    rest = rest.substr(0, slash);
+  }
+  if (rest.empty() || (parts[2] != "scsi" && parts[2] != "fc")) return std::nullopt;
+  ServerAdapterRef ref{std::string(rest), std::string(parts[2]), console::parseInt64(parts[1]),
+                       console::parseInt64(parts[0])};
+  if (ref.server_slot <= 0) return std::nullopt;
+  return ref;
+}
+
+std::vector<ServerAdapterRef> removeIdleServerAdapters(
+    const console::Client& client, KeyedMutex& vios_locks, std::string_view system_name,
+    const std::vector<ServerAdapterRef>& adapters) {
+  std::vector<ServerAdapterRef> kept;
+  ViosDirectory directory(client, system_name);
+  std::map<std::int64_t, std::string> touched;
+  for (const ServerAdapterRef& adapter : adapters) {
+    const bool by_id = !adapter.vios.empty() && std::ranges::all_of(adapter.vios, [](char c) {
+      return c >= '0' && c <= '9';
+    });
+    auto vios =
+        by_id ? directory.ByID(console::parseInt64(adapter.vios)) : directory.ByName(adapter.vios);
+    if (!vios) {
+      kept.push_back(adapter);
+      continue;
+    }
+    const std::vector<KeyedMutex::Lock> held =
+        LockAll(vios_locks, system_name, {vios->id}, client.Log());
+    if (adapter.kind == "scsi") {
+      const auto in_use = console::VIOSServerAdapterHasTargets(client, system_name, vios->name,
+                                                               adapter.server_slot);
+      if (!in_use || *in_use) {
+        kept.push_back(adapter);
+        continue;
+      }
+    }
+    const Status removed =
+        adapter.kind == "fc"
+            ? console::RemoveVIOSFCServerAdapter(client, system_name, vios->id, adapter.server_slot)
+            : console::RemoveVIOSSCSIServerAdapter(client, system_name, vios->id,
+                                                   adapter.server_slot);
+    if (!removed) {
+      // Refused because the slot is empty already (removed by hand, say): what the removal
+      // was for holds.
+      const auto used = console::GetLPARUsedVirtualSlots(client, system_name, vios->name);
+      if (!used || std::ranges::find(*used, adapter.server_slot) != used->end()) {
+        kept.push_back(adapter);
+      }
+      continue;
+    }
+    touched.emplace(vios->id, vios->current_profile);
+  }
+  for (const auto& [vios_id, profile] : touched) {
+    if (!profile.empty()) (void)console::SaveVIOSProfile(client, system_name, vios_id, profile);
+  }
+  return kept;
 }
 
 }  // namespace vantrel::resource

@@ -6,6 +6,8 @@
 // of Fibre Channel server adapters to physical ports.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,29 @@ void removeVIOSServerAdapters(const console::Client& client, KeyedMutex& vios_lo
                               std::string_view system_name,
                               const std::vector<virtualFCAdapterModel>& fc_adapters,
                               const std::vector<virtualSCSIAdapterModel>& scsi_adapters);
+
+// A VIOS server adapter that served a client adapter the partition no longer has.
+struct ServerAdapterRef {
+  std::string vios;  // the VIOS's name, or its ID in decimal
+  std::string kind;  // "scsi" or "fc"
+  std::int64_t server_slot = 0;
+  std::int64_t client_slot = 0;
+
+  friend bool operator==(const ServerAdapterRef&, const ServerAdapterRef&) = default;
+};
+
+// "VIOS/KIND/SERVER_SLOT/CLIENT_SLOT", as the state records a pending removal, and back;
+// nullopt for a text of another form.
+[[nodiscard]] std::string formatPendingRemoval(const ServerAdapterRef& ref);
+[[nodiscard]] std::optional<ServerAdapterRef> parsePendingRemoval(std::string_view text);
+
+// Removes each server adapter of `adapters` on which its VIOS lists no virtual target device
+// (SCSI; a Fibre Channel adapter serves no device of its own), under the VIOS locks, and
+// saves each touched VIOS's current profile. Returns the adapters kept: in use, or whose
+// VIOS or listing could not be read, or whose removal failed.
+[[nodiscard]] std::vector<ServerAdapterRef> removeIdleServerAdapters(
+    const console::Client& client, KeyedMutex& vios_locks, std::string_view system_name,
+    const std::vector<ServerAdapterRef>& adapters);
 
 }  // namespace vantrel::resource
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,18 @@ class ModelSchema {
   }
   ModelSchema& Version(std::int64_t version) {
     schema_.version = version;
+    return *this;
+  }
+
+  // Appends `sentence(name)` (when not empty) to the description of each root attribute, for
+  // a sentence that a table outside the schema decides.
+  template <typename SentenceFor>
+  ModelSchema& AppendToDescriptions(const SentenceFor& sentence) {
+    for (Attribute& attribute : schema_.attributes) {
+      const std::string extra = sentence(std::string_view(attribute.name));
+      if (extra.empty()) continue;
+      attribute.description += attribute.description.empty() ? extra : " " + extra;
+    }
     return *this;
   }
 

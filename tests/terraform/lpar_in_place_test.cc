@@ -1,0 +1,183 @@
+// Changes to existing partitions under the real Terraform: a running partition with an RMC
+// connection, imported with a configuration that leaves out its slots, adapter details and
+// defaulted settings, plans no change; more processors, units, weight, one more Ethernet and
+// one more SCSI adapter (its VIOS side included) then go through in one apply, and the next
+// plan is empty; removing an adapter from it fails at plan without allow_live_removal and
+// succeeds with it, the VIOS server adapter going only after the client's.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "terraform_fixture.h"
+
+namespace vantrel::tftest {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+const nlohmann::json kLivePartition = R"({
+  "name": "tf-live-01",
+  "lpar_id": 22,
+  "state": "Running",
+  "rmc_ipaddr": "192.168.100.90",
+  "profiles": [{
+    "name": "normal",
+    "memory": {"min_mb": 2048, "desired_mb": 4096, "max_mb": 8192},
+    "processors": {
+      "min_proc_units": 0.2, "desired_proc_units": 0.5, "max_proc_units": 3.0,
+      "min_procs": 1, "desired_procs": 2, "max_procs": 6,
+      "sharing_mode": "uncap", "uncap_weight": 64
+    },
+    "max_virtual_slots": 40,
+    "virtual_adapters": {
+      "eth": [{"slot": 2, "port_vlan_id": 100, "required": true}],
+      "scsi": [{"slot": 3, "remote_lpar_name": "vios1", "remote_slot": 33, "required": true}]
+    }
+  }]
+})"_json;
+
+// The partition as imported: adapter lists, slots and defaulted settings left out.
+constexpr const char* kImportedConfig = R"(
+import {
+  to = vantrel_lpar.live
+  id = "Server-9009-22A-SN78C3200/tf-live-01"
+}
+
+resource "vantrel_lpar" "live" {
+  system_name = "Server-9009-22A-SN78C3200"
+  name        = "tf-live-01"
+  desired_mem = 4096
+}
+)";
+
+// More of everything: one Ethernet and one SCSI adapter added without slots, the existing
+// ones named by slot alone.
+constexpr const char* kGrownConfig = R"(
+resource "vantrel_lpar" "live" {
+  system_name        = "Server-9009-22A-SN78C3200"
+  name               = "tf-live-01"
+  desired_mem        = 4096
+  desired_procs      = 3
+  desired_proc_units = 0.8
+  uncapped_weight    = 128
+
+  virtual_eth_adapters = [
+    { virtual_slot_number = 2, is_required = true },
+    { port_vlan_id = 300, is_required = false },
+  ]
+  virtual_scsi_adapters = [
+    { virtual_slot_number = 3, is_required = true },
+    { remote_lpar_name = "vios1", remote_slot_number = 34, is_required = false },
+  ]
+}
+)";
+
+class LparInPlaceTest : public TerraformTest {
+ protected:
+  void SetUp() override {
+    TerraformTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(StartConsole(ExampleWorldWith({kLivePartition})));
+  }
+
+  // Imports the partition with kImportedConfig and checks that nothing is planned.
+  void Import() {
+    WriteConfig(kImportedConfig);
+    const CommandOutcome imported = Terraform({"apply", "-auto-approve"});
+    ASSERT_EQ(imported.exit_code, 0) << imported.Describe();
+    ASSERT_THAT(imported.out, HasSubstr("1 imported, 0 added, 0 changed, 0 destroyed"));
+    ASSERT_TRUE(PlanIsEmpty());
+  }
+
+  // The index of the first console line that holds every one of `parts`, or -1.
+  long LineIndex(const std::vector<std::string>& lines,
+                 std::initializer_list<std::string> parts) const {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (std::ranges::all_of(parts, [&](const std::string& part) {
+            return lines[i].find(part) != std::string::npos;
+          })) {
+        return static_cast<long>(i);
+      }
+    }
+    return -1;
+  }
+};
+
+TEST_F(LparInPlaceTest, RunningPartitionGrowsInOneApply) {
+  ASSERT_NO_FATAL_FAILURE(Import());
+
+  WriteConfig(kGrownConfig);
+  console().ClearRecord();
+  const CommandOutcome grown = Terraform({"apply", "-auto-approve"});
+  ASSERT_EQ(grown.exit_code, 0) << grown.Describe();
+  EXPECT_THAT(grown.out, HasSubstr("0 added, 1 changed, 0 destroyed"));
+
+  const std::vector<std::string> chhwres = LinesOf("chhwres");
+  EXPECT_GE(LineIndex(chhwres, {"-r proc", "-o a", "-p tf-live-01", "--procs 1"}), 0)
+      << ::testing::PrintToString(chhwres);
+  EXPECT_GE(LineIndex(chhwres, {"-r proc", "-o a", "-p tf-live-01", "--procunits 0.30"}), 0);
+  EXPECT_GE(LineIndex(chhwres, {"-r proc", "-o s", "uncap_weight=128"}), 0);
+  EXPECT_GE(LineIndex(chhwres, {"--rsubtype eth", "-o a", "-p tf-live-01"}), 0);
+  EXPECT_GE(LineIndex(chhwres, {"--rsubtype scsi", "-o a", "-p tf-live-01"}), 0);
+  // The server adapter on vios1, for the new client adapter.
+  EXPECT_GE(LineIndex(chhwres, {"--rsubtype scsi", "-o a", "-s 34"}), 0);
+  EXPECT_THAT(LinesOf("mksyscfg"), Not(IsEmpty()));  // vios1's profile saved
+  EXPECT_THAT(LinesOf("rmsyscfg"), IsEmpty());
+
+  const nlohmann::json live = StateResource(StateResources(State()), "vantrel_lpar.live");
+  ASSERT_TRUE(live.is_object());
+  const nlohmann::json& values = live.at("values");
+  EXPECT_EQ(values.at("desired_procs"), 3);
+  EXPECT_EQ(values.at("uncapped_weight"), 128);
+  ASSERT_EQ(values.at("virtual_eth_adapters").size(), 2u);
+  EXPECT_EQ(values.at("virtual_eth_adapters")[0].at("port_vlan_id"), 100);
+  EXPECT_TRUE(values.at("virtual_eth_adapters")[1].at("virtual_slot_number").is_number());
+  ASSERT_EQ(values.at("virtual_scsi_adapters").size(), 2u);
+  EXPECT_EQ(values.at("virtual_scsi_adapters")[0].at("remote_lpar_name"), "vios1");
+
+  EXPECT_TRUE(PlanIsEmpty());
+}
+
+TEST_F(LparInPlaceTest, RemovalFromARunningPartitionNeedsTheGate) {
+  ASSERT_NO_FATAL_FAILURE(Import());
+
+  // The SCSI adapter goes: an empty list means none.
+  const std::string without_scsi = std::string(R"(
+resource "vantrel_lpar" "live" {
+  system_name           = "Server-9009-22A-SN78C3200"
+  name                  = "tf-live-01"
+  desired_mem           = 4096
+  virtual_scsi_adapters = []
+)");
+  WriteConfig(without_scsi + "}\n");
+  console().ClearRecord();
+  const CommandOutcome refused = Terraform({"plan"});
+  EXPECT_NE(refused.exit_code, 0);
+  EXPECT_THAT(refused.err, HasSubstr("Live removal not allowed"));
+  EXPECT_THAT(refused.err, HasSubstr("virtual_scsi_adapters slot 3"));
+  EXPECT_THAT(LinesOf("chhwres"), IsEmpty());
+
+  WriteConfig(without_scsi + "  allow_live_removal = true\n}\n");
+  const CommandOutcome removed = Terraform({"apply", "-auto-approve"});
+  ASSERT_EQ(removed.exit_code, 0) << removed.Describe();
+  const std::vector<std::string> chhwres = LinesOf("chhwres");
+  const long client = LineIndex(chhwres, {"--rsubtype scsi", "-o r", "-p tf-live-01", "-s 3"});
+  const long server = LineIndex(chhwres, {"--rsubtype scsi", "-o r", "-s 33"});
+  ASSERT_GE(client, 0) << ::testing::PrintToString(chhwres);
+  ASSERT_GE(server, 0) << ::testing::PrintToString(chhwres) << removed.Describe()
+                       << ::testing::PrintToString(LinesOf("viosvrcmd"))
+                       << ::testing::PrintToString(LinesOf("lshwres"));
+  EXPECT_LT(client, server) << ::testing::PrintToString(chhwres);
+  const nlohmann::json live = StateResource(StateResources(State()), "vantrel_lpar.live");
+  EXPECT_THAT(live.at("values").at("pending_vios_removals"), IsEmpty()) << removed.Describe();
+  EXPECT_TRUE(PlanIsEmpty());
+}
+
+}  // namespace
+}  // namespace vantrel::tftest
