@@ -252,6 +252,7 @@ TEST_F(ResourceLifecycleTest, UpdateRenamesAndChangesRunningMemory) {
   plan.Name = tf::String::Known("linux-web-02");
   plan.ID = tf::String::Known(std::string(kLparResourceLifecycleSystem) + "/linux-web-02");
   plan.Mem = tf::Int64::Known(10240);
+  plan.DesiredMem = plan.Mem;  // the plan copies the alias into its canonical attribute
   plan.AutoStart = tf::Bool::Known(true);
   auto resource = Configured<lparResource>();
   const UpdateResult result = Update(*resource, prior, plan);
@@ -275,6 +276,7 @@ TEST_F(ResourceLifecycleTest, AFailureAfterTheRenameStillRecordsTheNewName) {
   lparResourceModel plan = prior;
   plan.Name = tf::String::Known("linux-web-02");
   plan.Mem = tf::Int64::Known(12288);
+  plan.DesiredMem = plan.Mem;
   server_->AddForcedFailure({.line_prefix = "chhwres -r mem",
                              .exit_status = 1,
                              .stdout_text = "HSCL2957 The partition is not responding.",
@@ -282,7 +284,7 @@ TEST_F(ResourceLifecycleTest, AFailureAfterTheRenameStillRecordsTheNewName) {
   auto resource = Configured<lparResource>();
   const UpdateResult result = Update(*resource, prior, plan);
   ASSERT_TRUE(result.diagnostics.HasError());
-  EXPECT_EQ(result.diagnostics[0].summary, "Failed to update LPAR memory");
+  EXPECT_EQ(result.diagnostics[0].summary, "Failed to change the running LPAR");
   EXPECT_EQ(result.state.Attribute("name").AsString(), "linux-web-02");
   EXPECT_EQ(result.state.Attribute("id").AsString(),
             std::string(kLparResourceLifecycleSystem) + "/linux-web-02");
@@ -318,14 +320,14 @@ TEST_F(ResourceLifecycleTest, RefusedChangesSendNothing) {
   lparResourceModel plan = prior;
   plan.Name = tf::String::Known("linux-web-02");
   plan.LparID = tf::Int64::Known(9);
-  plan.Description = tf::String::Known("web");
+  plan.LPAREnv = tf::String::Known("os400");
   auto resource = Configured<lparResource>();
   const UpdateResult result = Update(*resource, prior, plan);
   ASSERT_TRUE(result.diagnostics.HasError());
   EXPECT_EQ(result.diagnostics[0].summary, "In-place update not supported");
   EXPECT_EQ(result.diagnostics[0].detail,
-            "Modifying the following LPAR attributes is not yet supported: description, "
-            "lpar_id. Please delete and recreate the LPAR to change these values.");
+            "Modifying the following LPAR attributes is not supported on an existing partition: "
+            "lpar_env, lpar_id. Please delete and recreate the LPAR to change these values.");
   EXPECT_THAT(server_->ExecutedCommands(), IsEmpty());
 }
 
