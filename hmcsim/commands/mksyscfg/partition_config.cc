@@ -11,6 +11,7 @@
 #include "hmcsim/commands/adapter_elements.h"
 #include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/commands/mksyscfg/profile_config.h"
 #include "hmcsim/commands/partition_own_settings.h"
 
 namespace vantrel::hmcsim::commands {
@@ -276,15 +277,9 @@ void ReadProfileSettings(ConfigValues& values, PartitionProfile& profile,
   profile.max_num_huge_pages = pages("max_num_huge_pages");
   CheckRange(values, "huge page", profile.min_num_huge_pages, profile.desired_num_huge_pages,
              profile.max_num_huge_pages);
-  if (const auto group = values.Text("affinity_group_id"); group && *group != "none") {
-    const auto id = values.Integer("affinity_group_id", 1, 255);
-    if (id) profile.affinity_group_id = std::to_string(*id);
-  }
-  if (const auto entitled = values.Text("desired_io_entitled_mem")) {
-    const bool valid = *entitled == "auto" ||
-                       values.Integer("desired_io_entitled_mem", 0, kPartitionConfigMaxMemoryMb);
-    if (valid) profile.desired_io_entitled_mem = *entitled;
-  }
+  profile.affinity_group_id = ReadAffinityGroupId(values).value_or(profile.affinity_group_id);
+  profile.desired_io_entitled_mem =
+      ReadIoEntitledMemory(values).value_or(profile.desired_io_entitled_mem);
   const std::array<std::string*, 5> tagged = {
       &profile.load_source_slot, &profile.alt_restart_device_slot, &profile.console_slot,
       &profile.alt_console_slot, &profile.op_console_slot};
