@@ -188,6 +188,10 @@ Record ProfileRecord(const Partition& partition, const PartitionProfile& profile
   record.push_back({"mem_mode", memory.mem_mode});
   if (!vios) record.push_back({"mem_expansion", "0.0"});
   record.push_back({"hpt_ratio", memory.hpt_ratio});
+  // Printed once set: a dedicated-memory profile has no I/O entitled memory of its own.
+  if (!profile.desired_io_entitled_mem.empty()) {
+    record.push_back({"desired_io_entitled_mem", profile.desired_io_entitled_mem});
+  }
   record.push_back({"proc_mode", procs.proc_mode});
   if (!procs.Dedicated()) {
     record.push_back({"min_proc_units", FormatUnits(procs.min_proc_units)});
@@ -251,7 +255,9 @@ std::vector<std::string> ProfileAttributeNames() {
   // An IBM i profile with shared processors prints every attribute a profile can have.
   Partition ibmi = ReferencePartition();
   ibmi.lpar_env = "os400";
-  return AttributeNames(ProfileRecord(ibmi, PartitionProfile{}));
+  PartitionProfile profile;
+  profile.desired_io_entitled_mem = "auto";
+  return AttributeNames(ProfileRecord(ibmi, profile));
 }
 
 }  // namespace vantrel::hmcsim::commands

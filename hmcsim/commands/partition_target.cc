@@ -74,4 +74,12 @@ std::expected<PartitionProfile*, std::string> FindTargetProfile(Partition& parti
                                      profile_name, partition.name));
 }
 
+std::expected<void, std::string> CheckNotActivated(const Partition& partition) {
+  if (partition.state == "Not Activated") return {};
+  // The console's text for a start of a partition that is not off; the console words other
+  // changes that need the partition off the same way.
+  return std::unexpected(std::string(
+      "HSCL05EA The partition must be in the Not Activated state to perform this operation."));
+}
+
 }  // namespace vantrel::hmcsim::commands

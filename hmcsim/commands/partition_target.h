@@ -38,6 +38,10 @@ struct PartitionTarget {
 [[nodiscard]] std::expected<PartitionProfile*, std::string> FindTargetProfile(
     Partition& partition, std::string_view profile_name);
 
+// Nothing unless the partition is Not Activated, which changes it must be off for need; the
+// error is the console's HSCL05EA message.
+[[nodiscard]] std::expected<void, std::string> CheckNotActivated(const Partition& partition);
+
 }  // namespace vantrel::hmcsim::commands
 
 #endif  // VANTREL_HMCSIM_COMMANDS_PARTITION_TARGET_H_

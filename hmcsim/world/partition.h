@@ -139,7 +139,7 @@ struct PartitionProfile {
   std::string affinity_group_id = "none";
   bool redundant_err_path_reporting = false;
   std::optional<bool> electronic_err_reporting;  // nullopt prints "null"
-  std::string desired_io_entitled_mem;  // only with shared memory, which is not simulated
+  std::string desired_io_entitled_mem;  // "auto" or MB; empty: never set, not printed
   std::vector<std::string> sriov_eth_logical_ports;   // as given, colon-separated settings
   std::vector<std::string> sriov_roce_logical_ports;  // as given, colon-separated settings
   // IBM i's tagged I/O: a DRC index, a virtual slot number, "hmc" or "none".

@@ -56,6 +56,66 @@ TEST_F(PartitionConfigTest, ChangesThePartitionsOwnSettings) {
   EXPECT_EQ(Out("lssyscfg -r lpar -m sys1 --filter lpar_ids=2 -F auto_start"), "0\n");
 }
 
+TEST_F(PartitionConfigTest, ChangesTheSettingsMksyscfgTakesWhileThePartitionRuns) {
+  EXPECT_EQ(Out("chsyscfg -r lpar -m sys1 -i \"name=db 01,lpar_avail_priority=200,time_ref=1,"
+                "allow_perf_collection=1,\\\"description=db, primary\\\",migration_disabled=1\""),
+            "");
+  EXPECT_EQ(Out("chsyscfg -r lpar -m sys1 -i lpar_id=1,msp=1,lpar_avail_priority=0"), "");
+  EXPECT_EQ(Out("lssyscfg -r lpar -m sys1 -F name,state,lpar_avail_priority,time_ref,"
+                "allow_perf_collection,msp,migration_disabled,description --filter lpar_ids=1,2"),
+            "vios1,Running,0,0,0,1,null,null\n"
+            "db 01,Running,200,1,1,null,1,\"db, primary\"\n");
+  // The settings printed only once set take their places in the console's order; a change
+  // keeps the place.
+  EXPECT_TRUE(Out("lssyscfg -r lpar -m sys1 --filter lpar_ids=2")
+                  .ends_with(",vtpm_enabled=0,migration_disabled=1,\"description=db, primary\"\n"));
+  EXPECT_EQ(Out("chsyscfg -r lpar -m sys1 -i \"name=db 01,description=,migration_disabled=0\""),
+            "");
+  EXPECT_TRUE(Out("lssyscfg -r lpar -m sys1 --filter lpar_ids=2")
+                  .ends_with(",vtpm_enabled=0,migration_disabled=0,description=\n"));
+}
+
+TEST_F(PartitionConfigTest, SettingsFixedAtActivationChangeOnlyWhileNotActivated) {
+  // a\b$c`d e (ID 3) is not activated.
+  EXPECT_EQ(
+      Out("chsyscfg -r lpar -m sys1 -i \"lpar_id=3,suspend_capable=1,"
+          "simplified_remote_restart_capable=1,vtpm_enabled=1,vtpm_version=2.0,"
+          "vtpm_encryption=Power10v1,secure_boot=2,kvm_capable=1,hardware_mem_encryption=1\""),
+      "");
+  EXPECT_EQ(Out("lssyscfg -r lpar -m sys1 --filter lpar_ids=3 -F suspend_capable,"
+                "simplified_remote_restart_capable,vtpm_enabled,vtpm_version,vtpm_encryption,"
+                "secure_boot,kvm_capable,hardware_mem_encryption"),
+            "1,1,1,2.0,Power10v1,2,1,1\n");
+  EXPECT_TRUE(Out("lssyscfg -r lpar -m sys1 --filter lpar_ids=3")
+                  .ends_with(",vtpm_enabled=1,vtpm_version=2.0,vtpm_encryption=Power10v1,"
+                             "hardware_mem_encryption=1,secure_boot=2,kvm_capable=1\n"));
+
+  // db 01 and vios1 run, ibmi is in Open Firmware: not one of these changes, not even with a
+  // setting that may change.
+  const std::string before = Everything();
+  for (const char* data :
+       {"name=db 01,suspend_capable=0", "name=db 01,vtpm_enabled=1", "name=db 01,vtpm_version=1.2",
+        "name=db 01,vtpm_encryption=Power10v1", "name=db 01,secure_boot=0",
+        "name=db 01,kvm_capable=0", "name=db 01,hardware_mem_encryption=1",
+        "name=ibmi,os400_restricted_io_mode=1",
+        "name=db 01,lpar_avail_priority=5,secure_boot=1,auto_start=1",
+        "name=vios1,msp=1,vtpm_enabled=0"}) {
+    const std::string line = std::string("chsyscfg -r lpar -m sys1 -i \"") + data + "\"";
+    const shell::Outcome outcome = Run(line);
+    EXPECT_EQ(outcome.out,
+              "HSCL05EA The partition must be in the Not Activated state to perform this "
+              "operation.\n")
+        << line;
+    EXPECT_EQ(outcome.status, 1) << line;
+  }
+  // Simplified remote restart keeps its own refusal.
+  const shell::Outcome remote_restart =
+      Run("chsyscfg -r lpar -m sys1 -i \"name=db 01,simplified_remote_restart_capable=0\"");
+  EXPECT_EQ(remote_restart.status, 1);
+  EXPECT_TRUE(remote_restart.out.starts_with("HSCLB0D3 ")) << remote_restart.out;
+  EXPECT_EQ(Everything(), before);
+}
+
 TEST_F(PartitionConfigTest, ChangesAProfilesMemoryButNotWhatThePartitionHolds) {
   const std::string held =
       Out("lshwres -r mem -m sys1 --level lpar --filter lpar_ids=2 -F curr_mem");
@@ -90,6 +150,27 @@ TEST_F(PartitionConfigTest, RefusalsChangeNothing) {
                 "HSCL3410 The value open is not valid for the attribute keylock.\n"},
            Case{"chsyscfg -r lpar -m sys1 -i \"name=db 01,auto_start=2\"",
                 "HSCL3410 The value 2 is not valid for the attribute auto_start.\n"},
+           // The values and kinds of partition mksyscfg takes.
+           Case{"chsyscfg -r lpar -m sys1 -i \"name=db 01,lpar_avail_priority=256\"",
+                "HSCL3410 The value 256 is not valid for the attribute lpar_avail_priority.\n"},
+           Case{"chsyscfg -r lpar -m sys1 -i \"lpar_id=3,secure_boot=10\"",
+                "HSCL3410 The value 10 is not valid for the attribute secure_boot.\n"},
+           Case{"chsyscfg -r lpar -m sys1 -i \"lpar_id=3,vtpm_version=3.0\"",
+                "HSCL3410 The value 3.0 is not valid for the attribute vtpm_version.\n"},
+           Case{"chsyscfg -r lpar -m sys1 -i \"lpar_id=3,vtpm_encryption=\"",
+                "HSCL3410 The value  is not valid for the attribute vtpm_encryption.\n"},
+           Case{"chsyscfg -r lpar -m sys1 -i \"lpar_id=3,kvm_capable=yes\"",
+                "HSCL3410 The value yes is not valid for the attribute kvm_capable.\n"},
+           Case{"chsyscfg -r lpar -m sys1 -i \"name=vios1,msp=2\"",
+                "HSCL3410 The value 2 is not valid for the attribute msp.\n"},
+           Case{"chsyscfg -r lpar -m sys1 -i \"name=db 01,time_ref=1,msp=1\"",
+                "HSCL0596 The attribute msp is only valid for Virtual I/O Server partitions.\n"},
+           Case{"chsyscfg -r lpar -m sys1 -i \"lpar_id=3,os400_restricted_io_mode=1\"",
+                "HSCL0596 The attribute os400_restricted_io_mode is only valid for IBM i "
+                "partitions.\n"},
+           Case{"chsyscfg -r lpar -m sys1 -i \"lpar_id=3,lpar_env=vioserver\"",
+                "An invalid attribute was entered.  The invalid attribute is lpar_env.  Please "
+                "correct your entry and retry the command.\n"},
            Case{"chsyscfg -r lpar -m sys1 -i \"name=db 01,default_profile=nosuch\"",
                 "HSCL8012 The profile named nosuch of partition db 01 was not found.\n"},
            Case{"chsyscfg -r lpar -m sys1 -i \"name=db 01,lpar_env=os400\"",
@@ -172,6 +253,31 @@ TEST(PartitionRemovalTest, DeletesAPartitionThatIsOffAndFreesItsSlotAndId) {
   EXPECT_TRUE(console.Run("rmsyscfg -r lpar -m sys2 -n off").out.starts_with("HSCL0376"));
   EXPECT_EQ(console.Run("rmsyscfg -r sysprof -m sys1 -n normal").err,
             "rmsyscfg -r sysprof: not available on this simulated console\n");
+}
+
+// Partitions made on sys1 of the systems world, which cannot suspend partitions.
+class NewPartitionSettingsTest : public testing::SystemsConsoleTest {
+ protected:
+  void Create(const std::string& name, const std::string& lpar_env) {
+    EXPECT_EQ(Out("mksyscfg -r lpar -m sys1 -i \"name=" + name + ",lpar_env=" + lpar_env +
+                  ",min_mem=1024,desired_mem=2048,max_mem=4096,min_procs=1,desired_procs=1,"
+                  "max_procs=1\""),
+              "");
+  }
+};
+
+TEST_F(NewPartitionSettingsTest, ChangesWhatThePartitionsKindAndTheSystemAllow) {
+  Create("i1", "os400");
+  Create("v1", "vioserver");
+  EXPECT_EQ(Out("chsyscfg -r lpar -m sys1 -i name=i1,os400_restricted_io_mode=1"), "");
+  EXPECT_EQ(Out("chsyscfg -r lpar -m sys1 -i name=v1,msp=1,suspend_capable=0"), "");
+  EXPECT_EQ(Out("lssyscfg -r lpar -m sys1 -F name,os400_restricted_io_mode,msp"),
+            "i1,1,null\nv1,null,1\n");
+  const shell::Outcome suspend = Run("chsyscfg -r lpar -m sys1 -i name=v1,suspend_capable=1");
+  EXPECT_EQ(suspend.status, 1);
+  EXPECT_EQ(suspend.out,
+            "HSCL0597 Managed system sys1 does not support partitions that can be suspended.\n");
+  EXPECT_EQ(Out("lssyscfg -r lpar -m sys1 -F suspend_capable"), "0\n0\n");
 }
 
 }  // namespace

@@ -66,6 +66,26 @@ TEST(ProfileChangeTest, ChangesWhatTheDataGivesAndNothingElse) {
            {"sharing_mode=uncap,uncap_weight=128",
             {{"sharing_mode=cap,uncap_weight=0", "sharing_mode=uncap,uncap_weight=128"}}},
            {"boot_mode=sms", {{"boot_mode=norm", "boot_mode=sms"}}},
+           {"affinity_group_id=12", {{"affinity_group_id=none", "affinity_group_id=12"}}},
+           // Printed once set, after the memory settings.
+           {"desired_io_entitled_mem=auto",
+            {{"hpt_ratio=1:128,", "hpt_ratio=1:128,desired_io_entitled_mem=auto,"}}},
+           {"desired_io_entitled_mem=0128",
+            {{"hpt_ratio=1:128,", "hpt_ratio=1:128,desired_io_entitled_mem=128,"}}},
+           // Several settings at once are checked as a whole: the new minimum is above the old
+           // desired memory, and 2.5 units need the third virtual processor.
+           {"min_mem=8192,desired_mem=12288,max_mem=16384,min_procs=2,desired_procs=3,"
+            "max_procs=6,min_proc_units=0.50,desired_proc_units=2.50,max_proc_units=5.00,"
+            "sharing_mode=uncap,uncap_weight=200,max_virtual_slots=30,affinity_group_id=none,"
+            "desired_io_entitled_mem=auto",
+            {{"min_mem=1024,desired_mem=4096,max_mem=8192",
+              "min_mem=8192,desired_mem=12288,max_mem=16384"},
+             {"hpt_ratio=1:128,", "hpt_ratio=1:128,desired_io_entitled_mem=auto,"},
+             {"min_proc_units=0.2,desired_proc_units=1.0,max_proc_units=2.0",
+              "min_proc_units=0.5,desired_proc_units=2.5,max_proc_units=5.0"},
+             {"min_procs=1,desired_procs=2,max_procs=4", "min_procs=2,desired_procs=3,max_procs=6"},
+             {"sharing_mode=cap,uncap_weight=0", "sharing_mode=uncap,uncap_weight=200"},
+             {"max_virtual_slots=20", "max_virtual_slots=30"}}},
            {"max_virtual_slots=40", {{"max_virtual_slots=20", "max_virtual_slots=40"}}},
            {"auto_start=1,conn_monitoring=1",
             {{"conn_monitoring=0,auto_start=0", "conn_monitoring=1,auto_start=1"}}},
@@ -84,6 +104,8 @@ TEST(ProfileChangeTest, ChangesWhatTheDataGivesAndNothingElse) {
             {{"virtual_scsi_adapters=3/client/1/vios1/11/0",
               "\"virtual_scsi_adapters=3/client/1/vios1/11/0,4/client/1/vios1/12/1\""}}},
            {"virtual_scsi_adapters-=3/client/1/vios1/11/0",
+            {{"virtual_scsi_adapters=3/client/1/vios1/11/0", "virtual_scsi_adapters=none"}}},
+           {"virtual_scsi_adapters-=3",
             {{"virtual_scsi_adapters=3/client/1/vios1/11/0", "virtual_scsi_adapters=none"}}},
            // A Fibre Channel client without WWPNs gets a pair from the hypervisor.
            {"virtual_fc_adapters+=6/client//vios1/22//1",
@@ -165,6 +187,30 @@ TEST_F(ProfileRefusalTest, InconsistentChangesChangeNothing) {
            Case{"name=normal,lpar_name=db,desired_proc_units=1.0",
                 "HSCL0596 The attribute desired_proc_units is only valid for partitions that use "
                 "shared processors.\n"},
+           Case{"name=normal,lpar_name=app,affinity_group_id=0",
+                "HSCL3410 The value 0 is not valid for the attribute affinity_group_id.\n"},
+           Case{"name=normal,lpar_name=app,affinity_group_id=256",
+                "HSCL3410 The value 256 is not valid for the attribute affinity_group_id.\n"},
+           Case{"name=normal,lpar_name=app,desired_io_entitled_mem=lots",
+                "HSCL3410 The value lots is not valid for the attribute "
+                "desired_io_entitled_mem.\n"},
+           // The change is checked whole: each value in order on its own, but not together;
+           // the valid settings beside it are not kept either.
+           Case{"name=normal,lpar_name=app,boot_mode=sms,affinity_group_id=3,min_mem=2048,"
+                "desired_mem=16384,max_mem=12288",
+                "HSCL0593 The memory values are not valid: the minimum (2048) must not be "
+                "greater than the desired (16384), nor the desired greater than the maximum "
+                "(12288).\n"},
+           Case{"name=normal,lpar_name=app,max_procs=3,min_procs=4",
+                "HSCL0593 The processor values are not valid: the minimum (4) must not be greater "
+                "than the desired (2), nor the desired greater than the maximum (3).\n"},
+           Case{"name=normal,lpar_name=app,desired_proc_units=1.5,desired_procs=1",
+                "HSCL0595 1.5 processing units cannot be spread over only 1 virtual "
+                "processors.\n"},
+           // A slot is checked against the maximum the same change sets.
+           Case{"name=normal,lpar_name=app,max_virtual_slots=4,virtual_eth_adapters+=4/0/1//0/0",
+                "HSCL058B The virtual slot number 4 is not valid. It must be less than the "
+                "maximum number of virtual slots, 4.\n"},
            Case{"name=normal,lpar_name=app,boot_mode=fast",
                 "HSCL3410 The value fast is not valid for the attribute boot_mode.\n"},
            Case{"name=normal,lpar_name=app,max_virtual_slots=3",

@@ -188,7 +188,7 @@ Outcome ChangeVirtualStorageAdapters(const CommandContext& context, const HmcArg
         auto partition = FindTarget(system, target);
         if (!partition) {
           refused = ConsoleError(partition.error());
-        } else if (auto active = CheckDlparActive(**partition); !active) {
+        } else if (auto active = CheckDlparRmc(**partition); !active) {
           refused = ConsoleError(active.error());
         } else if (auto done = add ? ChhwresAdaptersAddAdapter(system, **partition, subtype, *added)
                                    : ChhwresAdaptersRemoveAdapter(**partition, subtype, *slot);

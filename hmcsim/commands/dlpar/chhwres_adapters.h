@@ -2,8 +2,9 @@
 #define VANTREL_HMCSIM_COMMANDS_DLPAR_CHHWRES_ADAPTERS_H_
 
 // chhwres -r virtualio --rsubtype scsi|fc -o a|r: adds a virtual SCSI or Fibre Channel
-// adapter to an active partition, or removes one, while it runs (dynamic LPAR): a client on
-// any partition, a server on a Virtual I/O Server. Only what the partition holds now
+// adapter to a running partition whose operating system answers over RMC, or removes one
+// (dynamic LPAR): a client on any partition, a server on a Virtual I/O Server, in a free slot
+// below the partition's current max_virtual_slots. Only what the partition holds now
 // changes, never its profiles. chhwres.cc hands these over.
 
 #include <string_view>

@@ -261,7 +261,7 @@ Outcome ChangeVirtualEthernet(const CommandContext& context, const HmcArguments&
         auto partition = FindTarget(system, request->partition);
         if (!partition) {
           refused = ConsoleError(partition.error());
-        } else if (auto active = CheckDlparActive(**partition); !active) {
+        } else if (auto active = CheckDlparRmc(**partition); !active) {
           refused = ConsoleError(active.error());
         } else if (request->operation == "a") {
           if (auto done = ChhwresEthernetAddAdapter(system, **partition, *added); !done)

@@ -74,6 +74,27 @@ TEST_F(DynamicEthernetTest, AddsChangesAndRemovesAdaptersButNoProfile) {
   EXPECT_EQ(Out("lssyscfg -r prof -m sys1"), profiles);
 }
 
+TEST_F(DynamicEthernetTest, TheRunningPartitionsSlotsCountNotItsProfiles) {
+  // The profile's larger maximum is for the next start; the partition runs with 20 slots.
+  EXPECT_EQ(Out("chsyscfg -r prof -m sys1 -i \"name=normal,lpar_name=app,max_virtual_slots=40\""),
+            "");
+  for (const std::string subtype : {"eth -s 25 -a port_vlan_id=5",
+                                    "scsi -s 25 -a adapter_type=client,remote_lpar_id=1,"
+                                    "remote_slot_num=11",
+                                    "fc -s 25 -a adapter_type=client,remote_lpar_id=1,"
+                                    "remote_slot_num=12"}) {
+    const std::string line = "chhwres -r virtualio -m sys1 -o a -p app --rsubtype " + subtype;
+    const shell::Outcome outcome = Run(line);
+    EXPECT_EQ(outcome.status, 1) << line;
+    EXPECT_EQ(outcome.err,
+              "HSCL294C DLPAR ADD Virtual I/O resources failed: \n The virtual slot number 25 is "
+              "not valid: partition app has 20 virtual slots.\n")
+        << line;
+  }
+  EXPECT_EQ(Out("chhwres -r virtualio -m sys1 -o a -p app --rsubtype eth -s 19 -a port_vlan_id=5"),
+            "");
+}
+
 TEST_F(DynamicEthernetTest, RefusalsChangeNothing) {
   struct Case {
     const char* line;

@@ -66,7 +66,7 @@ TEST_F(DynamicSlotsTest, RefusalsChangeNothing) {
            Case{"chhwres -r io -m sys1 -o a -p quiet -l 21010011",
                 "HSCL2957 There is currently no RMC connection between the management console "
                 "and the partition quiet. The operating system must answer over RMC for dynamic "
-                "changes of processors and memory.\n"},
+                "changes.\n"},
            Case{"chhwres -r io -m sys1 -o m -p app -t off -l 21010010",
                 "HSCL2957 There is currently no RMC connection between the management console "
                 "and the partition off. The partition must be active for dynamic changes.\n"},

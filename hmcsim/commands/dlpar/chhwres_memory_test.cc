@@ -47,7 +47,7 @@ TEST_F(MemoryMoveTest, RefusalsOfEitherEndChangeNothing) {
            Case{"chhwres -r mem -m sys1 -o m -p db -t quiet -q 256",
                 "HSCL2957 There is currently no RMC connection between the management console "
                 "and the partition quiet. The operating system must answer over RMC for dynamic "
-                "changes of processors and memory.\n"},
+                "changes.\n"},
            Case{"chhwres -r mem -m sys1 -o m -p db -t nosuch -q 256",
                 "HSCL8012 The partition named nosuch was not found.\n"},
            Case{"chhwres -r mem -m sys1 -o m -p db --tid 3 -q 256",

@@ -101,6 +101,16 @@ TEST_F(DynamicProcessorsTest, RefusalsChangeNothing) {
            Case{"chhwres -r proc -m sys1 -o r -p app --procs 2",
                 "HSCL2936 Partition app would have 0 virtual processors, less than its current "
                 "minimum of 1.\n"},
+           // Both amounts at once: each is held to its own limits.
+           Case{"chhwres -r proc -m sys1 -o a -p app --procs 3 --procunits 0.5",
+                "HSCL2935 Partition app would have 5 virtual processors, more than its current "
+                "maximum of 4.\n"},
+           Case{"chhwres -r proc -m sys1 -o a -p app --procs 1 --procunits 1.5",
+                "HSCL2935 Partition app would have 2.5 processing units, more than its current "
+                "maximum of 2.0.\n"},
+           Case{"chhwres -r proc -m sys1 -o r -p app --procs 1 --procunits 0.9",
+                "HSCL2936 Partition app would have 0.1 processing units, less than its current "
+                "minimum of 0.2.\n"},
            Case{"chhwres -r proc -m sys1 -o a -p app --procunits 1.5",
                 "HSCL2935 Partition app would have 2.5 processing units, more than its current "
                 "maximum of 2.0.\n"},
@@ -127,7 +137,7 @@ TEST_F(DynamicProcessorsTest, RefusalsChangeNothing) {
            Case{"chhwres -r proc -m sys1 -o m -p app -t quiet --procunits 0.1",
                 "HSCL2957 There is currently no RMC connection between the management console "
                 "and the partition quiet. The operating system must answer over RMC for dynamic "
-                "changes of processors and memory.\n"},
+                "changes.\n"},
            Case{"chhwres -r proc -m sys1 -o m -p app -t off --procunits 0.1",
                 "HSCL2957 There is currently no RMC connection between the management console "
                 "and the partition off. The partition must be active for dynamic changes.\n"},
@@ -151,7 +161,7 @@ TEST_F(DynamicProcessorsTest, RefusalsChangeNothing) {
            Case{"chhwres -r proc -m sys1 -o s -p quiet -a uncap_weight=5",
                 "HSCL2957 There is currently no RMC connection between the management console "
                 "and the partition quiet. The operating system must answer over RMC for dynamic "
-                "changes of processors and memory.\n"},
+                "changes.\n"},
        }) {
     const shell::Outcome outcome = Run(c.line);
     EXPECT_EQ(outcome.out, c.out) << c.line;

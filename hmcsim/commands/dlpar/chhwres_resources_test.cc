@@ -61,7 +61,7 @@ TEST(DynamicResourcesTest, RefusalsChangeNothing) {
            Case{"chhwres -r proc -m sys1 -o a -p quiet --procunits 0.1",
                 "HSCL2957 There is currently no RMC connection between the management console "
                 "and the partition quiet. The operating system must answer over RMC for dynamic "
-                "changes of processors and memory.\n"},
+                "changes.\n"},
            Case{"chhwres -r mem -m sys1 -o a -p db -q 9000",
                 "HSCL2930 Managed system sys1 does not have enough memory available: 9000 MB "
                 "were requested and 8192 MB are available.\n"},

@@ -18,8 +18,7 @@ std::expected<void, std::string> CheckDlparRmc(const Partition& partition) {
   // Only the code is known for a running partition without RMC; the second sentence is ours.
   return std::unexpected(fmt::format(
       "HSCL2957 There is currently no RMC connection between the management console and the "
-      "partition {}. The operating system must answer over RMC for dynamic changes of "
-      "processors and memory.",
+      "partition {}. The operating system must answer over RMC for dynamic changes.",
       partition.name));
 }
 

@@ -2,8 +2,9 @@
 #define VANTREL_HMCSIM_COMMANDS_DLPAR_DLPAR_CHECKS_H_
 
 // What the console checks before it changes a running partition (dynamic LPAR): the
-// hypervisor can only change a partition that is active, and processors, memory and physical
-// slots only with the partition's operating system answering over RMC. Also the console's
+// hypervisor can only change a partition that is active, and the console only with the
+// partition's operating system answering over RMC, which takes the change on its side
+// (processors, memory, physical slots and virtual adapters alike). Also the console's
 // multi-line answer when the operating system or the hypervisor refuses a virtual adapter.
 
 #include <expected>
@@ -22,8 +23,8 @@ namespace vantrel::hmcsim::commands {
 // refusal.
 [[nodiscard]] std::expected<void, std::string> CheckDlparRmc(const Partition& partition);
 
-// Whether the console would make dynamic changes of processors, memory and slots of the
-// partition now: what lssyscfg reports as dlpar_mem_capable and its siblings.
+// Whether the console would make dynamic changes of the partition now: what lssyscfg reports
+// as dlpar_mem_capable and its siblings.
 [[nodiscard]] bool DlparCapable(const Partition& partition);
 
 // A virtual adapter change that the partition's operating system refused or the hypervisor

@@ -1,6 +1,6 @@
 // What lssyscfg says a partition can change dynamically, and that every family of dynamic
-// changes agrees with it: processors, memory and slots need a running partition with RMC,
-// virtual adapters an active one.
+// changes agrees with it: processors, memory, slots and virtual adapters all need a running
+// partition with RMC.
 
 #include <gtest/gtest.h>
 
@@ -30,29 +30,34 @@ TEST_F(DlparCapabilityTest, ListsTheCapabilitiesRmcGives) {
 }
 
 TEST_F(DlparCapabilityTest, EveryFamilyRefusesWhatTheCapabilitiesDeny) {
-  struct Case {
-    const char* line;
-    bool quiet_refused;  // a running partition without RMC
-  };
-  for (const Case& c : {
-           Case{"chhwres -r mem -m sys1 -o a -p P -q 256", true},
-           Case{"chhwres -r proc -m sys1 -o a -p P --procunits 0.1", true},
-           Case{"chhwres -r proc -m sys1 -o s -p P -a uncap_weight=5", true},
-           Case{"chhwres -r io -m sys1 -o a -p P -l 21010011", true},
-           Case{"chhwres -r virtualio -m sys1 -o a -p P --rsubtype eth -s 8 -a port_vlan_id=5",
-                false},
-           Case{"chhwres -r virtualio -m sys1 -o a -p P --rsubtype scsi -s 9 "
-                "-a adapter_type=client,remote_lpar_id=1,remote_slot_num=11",
-                false},
+  // P stands for a running partition without RMC (quiet) and one that is not active (off).
+  for (const std::string line : {
+           "chhwres -r mem -m sys1 -o a -p P -q 256",
+           "chhwres -r mem -m sys1 -o r -p P -q 256",
+           "chhwres -r proc -m sys1 -o a -p P --procunits 0.1",
+           "chhwres -r proc -m sys1 -o r -p P --procs 1",
+           "chhwres -r proc -m sys1 -o s -p P -a uncap_weight=5",
+           "chhwres -r io -m sys1 -o a -p P -l 21010011",
+           "chhwres -r virtualio -m sys1 -o a -p P --rsubtype eth -s 8 -a port_vlan_id=5",
+           "chhwres -r virtualio -m sys1 -o r -p P --rsubtype eth -s 2",
+           "chhwres -r virtualio -m sys1 -o s -p P --rsubtype eth -s 2 -a ieee_virtual_eth=1",
+           "chhwres -r virtualio -m sys1 -o a -p P --rsubtype scsi -s 9 "
+           "-a adapter_type=client,remote_lpar_id=1,remote_slot_num=11",
+           "chhwres -r virtualio -m sys1 -o r -p P --rsubtype scsi -s 3",
+           "chhwres -r virtualio -m sys1 -o a -p P --rsubtype fc -s 9 "
+           "-a adapter_type=client,remote_lpar_id=1,remote_slot_num=12",
        }) {
-    std::string quiet = c.line;
-    quiet.replace(quiet.find(" P "), 3, " quiet ");
-    std::string off = c.line;
-    off.replace(off.find(" P "), 3, " off ");
-    EXPECT_EQ(Run(quiet).status, c.quiet_refused ? 1 : 0) << quiet;
-    const shell::Outcome refused = Run(off);
-    EXPECT_EQ(refused.status, 1) << off;
-    EXPECT_TRUE(refused.out.starts_with("HSCL2957 ")) << off << "\n" << refused.out;
+    const std::string before = Everything();
+    for (const char* partition : {"quiet", "off"}) {
+      std::string refused_line = line;
+      refused_line.replace(refused_line.find(" P "), 3, std::string(" ") + partition + " ");
+      const shell::Outcome refused = Run(refused_line);
+      EXPECT_EQ(refused.status, 1) << refused_line;
+      EXPECT_TRUE(refused.out.starts_with("HSCL2957 There is currently no RMC connection "))
+          << refused_line << "\n"
+          << refused.out << refused.err;
+    }
+    EXPECT_EQ(Everything(), before) << line;
   }
 }
 

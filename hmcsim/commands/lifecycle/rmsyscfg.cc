@@ -33,11 +33,7 @@ std::expected<void, std::string> RemovePartition(ManagedSystem& system,
   if (auto up = CheckSystemUp(system); !up) return up;
   // The console's text for this refusal is not known from any capture; HSCL05EA's wording,
   // which the console gives for other operations a partition must be off for, fits it.
-  if (partition.state != "Not Activated") {
-    return std::unexpected(
-        std::string("HSCL05EA The partition must be in the Not Activated state to perform this "
-                    "operation."));
-  }
+  if (auto off = CheckNotActivated(partition); !off) return off;
   const int id = partition.id;
   for (IoSlot& slot : system.io_slots) {
     if (slot.assigned_to && slot.assigned_to->id == id) slot.assigned_to.reset();

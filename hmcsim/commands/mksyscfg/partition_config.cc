@@ -11,7 +11,8 @@
 #include "hmcsim/commands/adapter_elements.h"
 #include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/hmc_command.h"
-#include "hmcsim/commands/partition_records.h"
+#include "hmcsim/commands/mksyscfg/profile_config.h"
+#include "hmcsim/commands/partition_own_settings.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {
@@ -276,15 +277,9 @@ void ReadProfileSettings(ConfigValues& values, PartitionProfile& profile,
   profile.max_num_huge_pages = pages("max_num_huge_pages");
   CheckRange(values, "huge page", profile.min_num_huge_pages, profile.desired_num_huge_pages,
              profile.max_num_huge_pages);
-  if (const auto group = values.Text("affinity_group_id"); group && *group != "none") {
-    const auto id = values.Integer("affinity_group_id", 1, 255);
-    if (id) profile.affinity_group_id = std::to_string(*id);
-  }
-  if (const auto entitled = values.Text("desired_io_entitled_mem")) {
-    const bool valid = *entitled == "auto" ||
-                       values.Integer("desired_io_entitled_mem", 0, kPartitionConfigMaxMemoryMb);
-    if (valid) profile.desired_io_entitled_mem = *entitled;
-  }
+  profile.affinity_group_id = ReadAffinityGroupId(values).value_or(profile.affinity_group_id);
+  profile.desired_io_entitled_mem =
+      ReadIoEntitledMemory(values).value_or(profile.desired_io_entitled_mem);
   const std::array<std::string*, 5> tagged = {
       &profile.load_source_slot, &profile.alt_restart_device_slot, &profile.console_slot,
       &profile.alt_console_slot, &profile.op_console_slot};
@@ -302,45 +297,12 @@ void ReadProfileSettings(ConfigValues& values, PartitionProfile& profile,
   }
 }
 
-// Whether `text` is a value the optional setting `name` takes.
-bool IsValidOptionalSetting(std::string_view name, const std::string& text) {
-  if (name == "description") return true;
-  if (name == "vtpm_version") return text == "1.2" || text == "2.0";
-  if (name == "vtpm_encryption") return !text.empty();
-  if (name == "secure_boot") return ReadInteger(text, 0, 9).has_value();
-  return ReadFlag(text).has_value();
-}
-
-// The settings printed only once given, in the console's order, as text.
-std::vector<std::pair<std::string, std::string>> ReadOptionalSettings(ConfigValues& values,
-                                                                      const std::string& lpar_env) {
-  std::vector<std::pair<std::string, std::string>> settings;
-  for (const std::string_view name : OptionalPartitionSettingNames()) {
-    const auto text = values.Text(name);
-    if (!text) continue;
-    if (!IsValidOptionalSetting(name, *text)) {
-      values.Refuse(InvalidValueMessage(name, *text));
-    } else if (name == "msp" && lpar_env != "vioserver") {
-      values.Refuse(PartitionConfigOnlyValidFor(name, "Virtual I/O Server partitions"));
-    } else if (name == "os400_restricted_io_mode" && lpar_env != "os400") {
-      values.Refuse(PartitionConfigOnlyValidFor(name, "IBM i partitions"));
-    }
-    settings.emplace_back(name, *text);
-  }
-  return settings;
-}
-
 void ReadPartitionSettings(ConfigValues& values, Partition& partition) {
-  partition.allow_perf_collection = values.Flag("allow_perf_collection").value_or(false);
-  partition.time_ref = values.Flag("time_ref").value_or(false);
-  partition.suspend_capable = values.Flag("suspend_capable").value_or(false);
-  partition.simplified_remote_restart_capable =
-      values.Flag("simplified_remote_restart_capable").value_or(false);
-  partition.vtpm_enabled = values.Flag("vtpm_enabled").value_or(false);
-  if (const auto priority = values.Integer("lpar_avail_priority", 0, 255)) {
-    partition.lpar_avail_priority = static_cast<int>(*priority);
+  const OwnSettings settings = ReadOwnSettings(values);
+  if (auto allowed = CheckOwnSettingsFor(settings, partition.lpar_env); !allowed) {
+    values.Refuse(allowed.error());
   }
-  partition.optional_settings = ReadOptionalSettings(values, partition.lpar_env);
+  ApplyOwnSettings(settings, partition);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "hmcsim/commands/mksyscfg/profile_checks.h"
+#include "hmcsim/commands/partition_own_settings.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {
@@ -43,23 +44,6 @@ std::expected<int, std::string> PickId(const ManagedSystem& system, int wanted) 
                   system.name, system.max_lpars));
 }
 
-// Suspension and simplified remote restart need the system's support.
-std::expected<void, std::string> CheckCapabilities(const ManagedSystem& system,
-                                                   const Partition& partition) {
-  if (partition.suspend_capable && system.Capability("lpar_suspend_capable") != "1") {
-    return Refusal(
-        fmt::format("HSCL0597 Managed system {} does not support partitions that can be suspended.",
-                    system.name));
-  }
-  if (partition.simplified_remote_restart_capable &&
-      system.Capability("powervm_lpar_remote_restart_capable") != "1") {
-    return Refusal(fmt::format(
-        "HSCL0597 Managed system {} does not support partitions that can be remote restarted.",
-        system.name));
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string NameInUseMessage(std::string_view name) {
@@ -75,7 +59,8 @@ std::expected<void, std::string> AddNewPartition(ManagedSystem& system, Partitio
   partition.id = *id;
 
   PartitionProfile& profile = partition.profiles.front();
-  std::expected<void, std::string> checked = CheckCapabilities(system, partition);
+  std::expected<void, std::string> checked = CheckOwnSettingsSupported(
+      system, partition.suspend_capable, partition.simplified_remote_restart_capable);
   if (checked) checked = FitProfileToSystem(system, partition.id, profile);
   if (!checked) return checked;
 

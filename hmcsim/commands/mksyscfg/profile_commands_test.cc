@@ -60,15 +60,18 @@ TEST_F(ProfileCommandsTest, CreatesAProfileAsTheDataDescribesIt) {
 
   // What the data leaves out: dedicated processors, the serial adapters, the virtual slots
   // of the partition's kind.
-  EXPECT_EQ(
-      Out(std::string("mksyscfg -r prof -m sys1 -i \"name=spare,lpar_id=3,") + kCounts + "\""), "");
+  EXPECT_EQ(Out(std::string("mksyscfg -r prof -m sys1 -i \"name=spare,lpar_id=3,") + kCounts +
+                ",affinity_group_id=7,desired_io_entitled_mem=64\""),
+            "");
   EXPECT_EQ(Out(std::string("mksyscfg -r prof -m sys1 -i \"name=spare,lpar_name=vios1,") + kCounts +
                 "\""),
             "");
   EXPECT_EQ(Out("lssyscfg -r prof -m sys1 --filter \"profile_names=spare\" -F lpar_name,"
-                "proc_mode,sharing_mode,max_virtual_slots,virtual_serial_adapters"),
-            "vios1,ded,share_idle_procs,200,\"0/server/1/any//any/1,1/server/1/any//any/1\"\n"
-            "db,ded,share_idle_procs,10,\"0/server/1/any//any/1,1/server/1/any//any/1\"\n");
+                "proc_mode,sharing_mode,max_virtual_slots,virtual_serial_adapters,"
+                "affinity_group_id,desired_io_entitled_mem"),
+            "vios1,ded,share_idle_procs,200,\"0/server/1/any//any/1,1/server/1/any//any/1\","
+            "none,null\n"
+            "db,ded,share_idle_procs,10,\"0/server/1/any//any/1,1/server/1/any//any/1\",7,64\n");
   // A new profile is for a later start; what the partitions hold now stays.
   EXPECT_EQ(
       Out("lshwres -r mem -m sys1 --level lpar") + Out("lshwres -r proc -m sys1 --level lpar"),

@@ -21,7 +21,7 @@ using Refusal = std::unexpected<std::string>;
 
 constexpr std::array<std::string_view, 3> kSelectors = {"name", "lpar_name", "lpar_id"};
 
-constexpr std::array<std::string_view, 28> kScalarAttributes = {"min_mem",
+constexpr std::array<std::string_view, 30> kScalarAttributes = {"min_mem",
                                                                 "desired_mem",
                                                                 "max_mem",
                                                                 "proc_mode",
@@ -48,7 +48,9 @@ constexpr std::array<std::string_view, 28> kScalarAttributes = {"min_mem",
                                                                 "alt_restart_device_slot",
                                                                 "console_slot",
                                                                 "alt_console_slot",
-                                                                "op_console_slot"};
+                                                                "op_console_slot",
+                                                                "desired_io_entitled_mem",
+                                                                "affinity_group_id"};
 
 constexpr std::array<std::string_view, 5> kProfileConfigSharedOnlyAttributes = {
     "min_proc_units", "desired_proc_units", "max_proc_units", "uncap_weight",
@@ -149,6 +151,9 @@ void ApplySettings(ConfigValues& values, PartitionProfile& profile, const std::s
                  {"default", "POWER6", "POWER6_enhanced", "POWER6+", "POWER6+_enhanced", "POWER7",
                   "POWER8", "POWER9", "POWER9_base", "POWER10", "POWER11"})
           .value_or(profile.lpar_proc_compat_mode);
+  profile.affinity_group_id = ReadAffinityGroupId(values).value_or(profile.affinity_group_id);
+  profile.desired_io_entitled_mem =
+      ReadIoEntitledMemory(values).value_or(profile.desired_io_entitled_mem);
   // A Virtual I/O Server has no huge pages; IBM i alone has tagged I/O.
   const std::array<int*, 3> pages = {&profile.min_num_huge_pages, &profile.desired_num_huge_pages,
                                      &profile.max_num_huge_pages};
@@ -234,6 +239,22 @@ PartitionProfile NewProfileDefaults(const std::string& name, const std::string& 
   profile.adapters.serial = DefaultSerialAdapters();
   profile.max_virtual_slots = lpar_env == "vioserver" ? 200 : 10;
   return profile;
+}
+
+std::optional<std::string> ReadAffinityGroupId(ConfigValues& values) {
+  const auto group = values.Text("affinity_group_id");
+  if (!group || *group == "none") return group;
+  const auto id = values.Integer("affinity_group_id", 1, 255);
+  if (!id) return std::nullopt;
+  return std::to_string(*id);
+}
+
+std::optional<std::string> ReadIoEntitledMemory(ConfigValues& values) {
+  const auto entitled = values.Text("desired_io_entitled_mem");
+  if (!entitled || *entitled == "auto") return entitled;
+  const auto mb = values.Integer("desired_io_entitled_mem", 0, kProfileConfigMaxMemoryMb);
+  if (!mb) return std::nullopt;
+  return std::to_string(*mb);
 }
 
 std::expected<void, std::string> ApplyProfileAttributes(

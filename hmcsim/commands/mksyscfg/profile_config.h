@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hmcsim/commands/config_data.h"
+#include "hmcsim/commands/config_values.h"
 #include "hmcsim/commands/partition_target.h"
 #include "hmcsim/world/partition.h"
 
@@ -46,6 +47,14 @@ struct ProfileSelector {
 [[nodiscard]] std::expected<void, std::string> ApplyProfileAttributes(
     const std::vector<ConfigAttribute>& attributes, const Partition& partition,
     PartitionProfile& profile);
+
+// affinity_group_id as a profile takes it: "none" or a group from 1 to 255; nullopt when the
+// data lacks it or the console refuses it (the refusal kept in `values`).
+[[nodiscard]] std::optional<std::string> ReadAffinityGroupId(ConfigValues& values);
+
+// desired_io_entitled_mem as a profile takes it: "auto" or a number of MB (as a plain
+// number); nullopt when the data lacks it or the console refuses it.
+[[nodiscard]] std::optional<std::string> ReadIoEntitledMemory(ConfigValues& values);
 
 }  // namespace vantrel::hmcsim::commands
 
