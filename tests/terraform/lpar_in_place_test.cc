@@ -42,6 +42,23 @@ const nlohmann::json kLivePartition = R"({
   }]
 })"_json;
 
+// The same partition shut down, with no adapters.
+const nlohmann::json kIdlePartition = R"({
+  "name": "tf-idle-01",
+  "lpar_id": 23,
+  "state": "Not Activated",
+  "profiles": [{
+    "name": "normal",
+    "memory": {"min_mb": 2048, "desired_mb": 4096, "max_mb": 8192},
+    "processors": {
+      "min_proc_units": 0.2, "desired_proc_units": 0.5, "max_proc_units": 3.0,
+      "min_procs": 1, "desired_procs": 2, "max_procs": 6,
+      "sharing_mode": "uncap", "uncap_weight": 64
+    },
+    "max_virtual_slots": 40
+  }]
+})"_json;
+
 // The partition as imported: adapter lists, slots and defaulted settings left out.
 constexpr const char* kImportedConfig = R"(
 import {
@@ -83,7 +100,7 @@ class LparInPlaceTest : public TerraformTest {
   void SetUp() override {
     TerraformTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_NO_FATAL_FAILURE(StartConsole(ExampleWorldWith({kLivePartition})));
+    ASSERT_NO_FATAL_FAILURE(StartConsole(ExampleWorldWith({kLivePartition, kIdlePartition})));
   }
 
   // Imports the partition with kImportedConfig and checks that nothing is planned.
@@ -176,6 +193,88 @@ resource "vantrel_lpar" "live" {
   EXPECT_LT(client, server) << ::testing::PrintToString(chhwres);
   const nlohmann::json live = StateResource(StateResources(State()), "vantrel_lpar.live");
   EXPECT_THAT(live.at("values").at("pending_vios_removals"), IsEmpty()) << removed.Describe();
+  EXPECT_TRUE(PlanIsEmpty());
+}
+
+TEST_F(LparInPlaceTest, APartitionNotRunningChangesOnlyItsProfile) {
+  WriteConfig(R"(
+import {
+  to = vantrel_lpar.idle
+  id = "Server-9009-22A-SN78C3200/tf-idle-01"
+}
+
+resource "vantrel_lpar" "idle" {
+  system_name        = "Server-9009-22A-SN78C3200"
+  name               = "tf-idle-01"
+  desired_mem        = 4096
+}
+)");
+  const CommandOutcome imported = Terraform({"apply", "-auto-approve"});
+  ASSERT_EQ(imported.exit_code, 0) << imported.Describe();
+
+  WriteConfig(R"(
+resource "vantrel_lpar" "idle" {
+  system_name          = "Server-9009-22A-SN78C3200"
+  name                 = "tf-idle-01"
+  desired_mem          = 6144
+  desired_procs        = 4
+  boot_mode            = "sms"
+  virtual_eth_adapters = [{ port_vlan_id = 300, is_required = false }]
+}
+)");
+  console().ClearRecord();
+  const CommandOutcome changed = Terraform({"apply", "-auto-approve"});
+  ASSERT_EQ(changed.exit_code, 0) << changed.Describe();
+  EXPECT_THAT(changed.out, HasSubstr("0 added, 1 changed, 0 destroyed"));
+  // No warning about the next activation: a partition that is not running has nothing else.
+  EXPECT_THAT(changed.err + changed.out, Not(HasSubstr("next activation")));
+  EXPECT_THAT(LinesOf("chhwres"), IsEmpty());
+  const std::vector<std::string> chsyscfg = LinesOf("chsyscfg");
+  EXPECT_GE(LineIndex(chsyscfg, {"-r prof", "lpar_name=tf-idle-01", "desired_mem=6144",
+                                 "desired_procs=4", "boot_mode=sms"}),
+            0)
+      << ::testing::PrintToString(chsyscfg);
+  EXPECT_GE(LineIndex(chsyscfg, {"-r prof", "virtual_eth_adapters+=2/0/300"}), 0)
+      << ::testing::PrintToString(chsyscfg);
+  EXPECT_TRUE(PlanIsEmpty());
+}
+
+// The VIOS refuses the server adapter of the added SCSI adapter: the apply fails, the state
+// holds what was changed (processors, the Ethernet adapter) and not the SCSI adapter, the next
+// plan shows only that, and the next apply adds only its server side.
+TEST_F(LparInPlaceTest, AViosRefusingTheServerAdapterStopsWithTheStateOfWhatWasDone) {
+  ASSERT_NO_FATAL_FAILURE(Import());
+  WriteConfig(kGrownConfig);
+  console().ClearRecord();
+  console().AddForcedFailure(
+      {.line_prefix = std::string("chhwres -r virtualio -m ") + kSystem + " -o a --id 1",
+       .exit_status = 1,
+       .stdout_text = "HSCL294C DLPAR ADD Virtual I/O resources failed: slot 34 is in use\n",
+       .stderr_text = ""});
+  const CommandOutcome failed = Terraform({"apply", "-auto-approve"});
+  EXPECT_NE(failed.exit_code, 0);
+  EXPECT_THAT(failed.err, HasSubstr("HSCL294C"));
+  const nlohmann::json values =
+      StateResource(StateResources(State()), "vantrel_lpar.live").at("values");
+  EXPECT_EQ(values.at("desired_procs"), 3);
+  EXPECT_EQ(values.at("virtual_eth_adapters").size(), 2u);
+  EXPECT_EQ(values.at("virtual_scsi_adapters").size(), 1u);
+
+  const CommandOutcome rest = Terraform({"plan", "-detailed-exitcode"});
+  EXPECT_EQ(rest.exit_code, 2) << rest.Describe();
+  EXPECT_THAT(rest.out, HasSubstr("virtual_scsi_adapters"));
+  EXPECT_THAT(rest.out, Not(HasSubstr("desired_procs")));
+
+  console().ClearKnobs();
+  console().ClearRecord();
+  const CommandOutcome retried = Terraform({"apply", "-auto-approve"});
+  ASSERT_EQ(retried.exit_code, 0) << retried.Describe();
+  const std::vector<std::string> chhwres = LinesOf("chhwres");
+  // The client adapter exists already: only its server side is added.
+  EXPECT_EQ(LineIndex(chhwres, {"--rsubtype scsi", "-o a", "-p tf-live-01"}), -1)
+      << ::testing::PrintToString(chhwres);
+  EXPECT_GE(LineIndex(chhwres, {"--rsubtype scsi", "-o a", "-s 34"}), 0)
+      << ::testing::PrintToString(chhwres);
   EXPECT_TRUE(PlanIsEmpty());
 }
 

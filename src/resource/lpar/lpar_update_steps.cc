@@ -282,7 +282,10 @@ Result<SlotAllocator> SlotAllocator::Read(const UpdateContext& context, const tf
     if (!planned.IsKnown() || planned.IsNull()) continue;
     for (const tf::Value& element : planned.Elements()) {
       const tf::Value& slot = element.Attribute("virtual_slot_number");
-      if (slot.IsKnown() && !slot.IsNull()) slots.used_.insert(stepInt(slot));
+      if (slot.IsKnown() && !slot.IsNull()) {
+        slots.used_.insert(stepInt(slot));
+        slots.planned_.insert(stepInt(slot));
+      }
     }
   }
   const tf::Value& limit = plan.Attribute("max_virtual_slots");
@@ -308,6 +311,43 @@ bool SlotAllocator::ProfileHolds(std::string_view list, std::int64_t slot) const
   return std::ranges::find(slots, slot) != slots.end();
 }
 
+std::optional<std::int64_t> SlotAllocator::HalfAddedClient(std::string_view list,
+                                                           const tf::Value& element) {
+  if (list != "virtual_scsi_adapters" && list != "virtual_fc_adapters") return std::nullopt;
+  if (stepString(element.Attribute("client_or_server")) == "server") return std::nullopt;
+  const std::string partner_name = stepString(element.Attribute("remote_lpar_name"));
+  const std::int64_t partner_id = stepInt(element.Attribute("remote_lpar_id"));
+  const std::int64_t partner_slot = stepInt(element.Attribute("remote_slot_number"));
+  for (const std::string& entry : console::splitAdapterList(profile_.Get(list))) {
+    std::int64_t slot = 0;
+    std::string role;
+    std::string name;
+    std::int64_t id = 0;
+    std::int64_t remote_slot = 0;
+    if (list == "virtual_scsi_adapters") {
+      const console::VirtualSCSIAdapter adapter = console::parseVirtualSCSIAdapterString(entry);
+      slot = adapter.SlotNum;
+      role = adapter.ClientOrServer;
+      name = adapter.RemoteLPARName;
+      id = adapter.RemoteLPARID;
+      remote_slot = adapter.RemoteSlotNum;
+    } else {
+      const console::VirtualFCAdapter adapter = console::parseVirtualFCAdapterString(entry);
+      slot = adapter.SlotNum;
+      role = adapter.ClientOrServer;
+      name = adapter.RemoteLPARName;
+      id = adapter.RemoteLPARID;
+      remote_slot = adapter.RemoteSlotNum;
+    }
+    if (role != "client" || planned_.contains(slot) || claimed_.contains(slot)) continue;
+    if (remote_slot != partner_slot) continue;
+    if (!partner_name.empty() ? name != partner_name : id != partner_id) continue;
+    claimed_.insert(slot);
+    return slot;
+  }
+  return std::nullopt;
+}
+
 Result<tf::Value> addListElement(const UpdateContext& context, std::string_view list,
                                  std::size_t index, SlotAllocator& slots) {
   const tf::Value& element = context.plan_value.Attribute(list).Elements()[index];
@@ -326,7 +366,10 @@ Result<tf::Value> addListElement(const UpdateContext& context, std::string_view 
   }
 
   const tf::Value& given_slot = element.Attribute("virtual_slot_number");
-  auto slot = slots.Take(given_slot);
+  const bool slot_given = given_slot.IsKnown() && !given_slot.IsNull();
+  const std::optional<std::int64_t> earlier =
+      slot_given ? std::nullopt : slots.HalfAddedClient(list, element);
+  auto slot = earlier ? Result<std::int64_t>(*earlier) : slots.Take(given_slot);
   if (!slot) return std::unexpected(slot.error());
   const lparResourceModel planned = withSlot(context.plan, list, index, *slot);
   auto encoded = encodeListElement(planned, env, list, index);
@@ -334,8 +377,7 @@ Result<tf::Value> addListElement(const UpdateContext& context, std::string_view 
 
   // A client adapter whose profile entry an earlier update wrote before its VIOS step
   // failed: only that step is left.
-  const bool half_added =
-      given_slot.IsKnown() && !given_slot.IsNull() && slots.ProfileHolds(list, *slot);
+  const bool half_added = earlier.has_value() || (slot_given && slots.ProfileHolds(list, *slot));
   if (!half_added) {
     const bool dynamic_list = list == "virtual_eth_adapters" || list == "virtual_scsi_adapters" ||
                               list == "virtual_fc_adapters";

@@ -69,11 +69,18 @@ class SlotAllocator {
   [[nodiscard]] Result<std::int64_t> Take(const tf::Value& given);
   // The profile as read, for adapters an earlier update left half added.
   [[nodiscard]] const console::AttributeMap& Profile() const { return profile_; }
-  // Slots that the prior state does not hold but the profile does.
+  // Whether the profile's list `list` holds an adapter in `slot`.
   [[nodiscard]] bool ProfileHolds(std::string_view list, std::int64_t slot) const;
+  // The slot of a client SCSI or Fibre Channel adapter in the profile's list `list` that no
+  // planned adapter names and that serves the same partner slot as `element`: one an earlier
+  // update added before its VIOS step failed. Each such slot is handed out once.
+  [[nodiscard]] std::optional<std::int64_t> HalfAddedClient(std::string_view list,
+                                                            const tf::Value& element);
 
  private:
   std::set<std::int64_t> used_;
+  std::set<std::int64_t> planned_;  // slots the plan names
+  std::set<std::int64_t> claimed_;  // half-added slots already handed out
   std::int64_t limit_ = 10;
   console::AttributeMap profile_;
 };
