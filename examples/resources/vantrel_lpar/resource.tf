@@ -3,15 +3,19 @@
 # adapter mapped to a physical port of vios1. The server adapters are added to the VIOS,
 # their profiles saved and the Fibre Channel adapter mapped as part of the create.
 #
-# Changed later, `name`, `auto_start` and the memory (`desired_mem` or `mem`, `min_mem`,
-# `max_mem`) are updated in place: a rename, and the memory of the profile and, while the
-# partition runs, of the partition itself by dynamic reconfiguration. Other attributes
-# cannot change in place; the plan then fails and names them (so does `terraform destroy`,
-# which plans the configuration first: put the value back, or destroy with
-# `-refresh=false`). Settings that contradict each other, or do not suit `lpar_env`, are
-# refused by `terraform validate` and `terraform plan`, pointing at the attribute. Destroying
-# powers a running partition off first (unless `shutdown_on_destroy = false`), deletes it,
-# and removes the server adapters its storage adapters had on the Virtual I/O Servers.
+# Changed later, the partition is updated in place: each attribute's description says how.
+# A running partition with an RMC connection takes processors, processing units, weight,
+# memory and added virtual adapters at once (the server adapters on the VIOS included), then
+# its profile; the rest waits in the profile for the next activation, and the plan warns.
+# Adapters are matched by virtual_slot_number. Removing an adapter from a running partition
+# fails at plan unless allow_live_removal = true. Only lpar_env and profile_name cannot
+# change in place; the plan then fails and names them (so does `terraform destroy`, which
+# plans the configuration first: put the value back, or destroy with `-refresh=false`).
+# Settings left out keep the value in state. Settings that contradict each other, or do not
+# suit `lpar_env`, are refused by `terraform validate` and `terraform plan`, pointing at the
+# attribute. Destroying powers a running partition off first (unless
+# `shutdown_on_destroy = false`), deletes it, and removes the server adapters its storage
+# adapters had on the Virtual I/O Servers.
 resource "vantrel_lpar" "app" {
   system_name = "Server-9009-22A-SN78C3200"
   name        = "app-01"
