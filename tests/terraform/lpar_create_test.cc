@@ -52,6 +52,13 @@ TEST_F(LparCreateTest, CreatesPartitionAndItsServerAdaptersThenPlansNothing) {
   EXPECT_GT(id, 0);
   ASSERT_TRUE(values.at("state").is_string()) << values.dump(2);
   EXPECT_FALSE(values.at("state").get<std::string>().empty());
+  // The WWPN pairs the console generated are in the state before the partition ever starts,
+  // for SAN zoning.
+  for (const nlohmann::json& fc : values.at("virtual_fc_adapters")) {
+    ASSERT_TRUE(fc.at("wwpns").is_array()) << values.dump(2);
+    EXPECT_EQ(fc.at("wwpns").size(), 2u) << values.dump(2);
+    EXPECT_TRUE(fc.at("virtual_slot_number").is_number_integer()) << values.dump(2);
+  }
 
   // Exactly the partition and the adapters the configuration states appeared, every server
   // adapter pointing back at the client slot it serves, and nothing disappeared.
