@@ -2,7 +2,7 @@
 // commands reach the console in which order, what the VIOS holds afterwards, and what a
 // failure part-way leaves behind.
 
-#include "resource/lpar/vios_provisioning.h"
+#include "resource/lpar_adapters/vios_provisioning.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -14,8 +14,8 @@
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar/lpar_state.h"
-#include "resource/lpar/lpar_update_state.h"
-#include "resource/lpar/vios_provisioning.h"
+#include "resource/lpar_update/lpar_update_state.h"
+#include "resource/lpar_adapters/vios_provisioning.h"
 
 namespace vantrel::resource {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "common/error.h"
 #include "consoleclient/lpar_changes/lpar_create.h"
-#include "resource/lpar/adapter_specs.h"
+#include "resource/lpar_adapters/adapter_specs.h"
 #include "resource/lpar/lpar_model.h"
 #include "tfplugin/values/typed.h"
 

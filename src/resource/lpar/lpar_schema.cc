@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "resource/lpar/lpar_attribute_classes.h"
+#include "resource/lpar_update/lpar_attribute_classes.h"
 
 namespace vantrel::resource {
 namespace {

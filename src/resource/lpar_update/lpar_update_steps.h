@@ -1,5 +1,5 @@
-#ifndef VANTREL_RESOURCE_LPAR_LPAR_UPDATE_STEPS_H_
-#define VANTREL_RESOURCE_LPAR_LPAR_UPDATE_STEPS_H_
+#ifndef VANTREL_RESOURCE_LPAR_UPDATE_LPAR_UPDATE_STEPS_H_
+#define VANTREL_RESOURCE_LPAR_UPDATE_LPAR_UPDATE_STEPS_H_
 
 // The console steps of an in-place update of `vantrel_lpar` (lpar_update.cc runs them in
 // order): dynamic changes of a running partition, the virtual slots of added adapters, one
@@ -18,8 +18,8 @@
 #include "consoleclient/readers/attribute_map.h"
 #include "consoleclient/session/client.h"
 #include "resource/lpar/lpar_model.h"
-#include "resource/lpar/lpar_plan_review.h"
-#include "resource/lpar/vios_provisioning.h"
+#include "resource/lpar_update/lpar_plan_review.h"
+#include "resource/lpar_adapters/vios_provisioning.h"
 #include "tfplugin/values/value.h"
 
 namespace vantrel::resource {
@@ -106,4 +106,4 @@ class SlotAllocator {
 
 }  // namespace vantrel::resource
 
-#endif  // VANTREL_RESOURCE_LPAR_LPAR_UPDATE_STEPS_H_
+#endif  // VANTREL_RESOURCE_LPAR_UPDATE_LPAR_UPDATE_STEPS_H_

@@ -1,4 +1,4 @@
-#include "resource/lpar/lpar_attribute_classes.h"
+#include "resource/lpar_update/lpar_attribute_classes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
-#ifndef VANTREL_RESOURCE_LPAR_LPAR_UPDATE_STATE_H_
-#define VANTREL_RESOURCE_LPAR_LPAR_UPDATE_STATE_H_
+#ifndef VANTREL_RESOURCE_LPAR_UPDATE_LPAR_UPDATE_STATE_H_
+#define VANTREL_RESOURCE_LPAR_UPDATE_LPAR_UPDATE_STATE_H_
 
 // The state an update of `vantrel_lpar` hands back: the prior state with each change taken
 // in as soon as the console has it, so that a failure part-way records exactly what was done,
@@ -63,4 +63,4 @@ void finishUpdate(const console::Client& client, const std::string& system_name,
 
 }  // namespace vantrel::resource
 
-#endif  // VANTREL_RESOURCE_LPAR_LPAR_UPDATE_STATE_H_
+#endif  // VANTREL_RESOURCE_LPAR_UPDATE_LPAR_UPDATE_STATE_H_

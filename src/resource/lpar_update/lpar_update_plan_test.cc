@@ -1,4 +1,4 @@
-#include "resource/lpar/lpar_update_plan.h"
+#include "resource/lpar_update/lpar_update_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef VANTREL_RESOURCE_LPAR_ADAPTER_SPECS_H_
-#define VANTREL_RESOURCE_LPAR_ADAPTER_SPECS_H_
+#ifndef VANTREL_RESOURCE_LPAR_ADAPTERS_ADAPTER_SPECS_H_
+#define VANTREL_RESOURCE_LPAR_ADAPTERS_ADAPTER_SPECS_H_
 
 // The writer of the adapter and port lists of `mksyscfg -r lpar`: turns the nested lists of a
 // `vantrel_lpar` plan into the console's specification strings, chooses the virtual slot
@@ -19,7 +19,7 @@
 
 #include "resource/common/plan_error.h"
 #include "resource/lpar/lpar_model.h"
-#include "resource/lpar/vios_adapter_info.h"
+#include "resource/lpar_adapters/vios_adapter_info.h"
 
 namespace vantrel::resource {
 
@@ -70,4 +70,4 @@ struct EncodedAdapterLists {
 
 }  // namespace vantrel::resource
 
-#endif  // VANTREL_RESOURCE_LPAR_ADAPTER_SPECS_H_
+#endif  // VANTREL_RESOURCE_LPAR_ADAPTERS_ADAPTER_SPECS_H_

@@ -1,5 +1,5 @@
-#ifndef VANTREL_RESOURCE_LPAR_VIOS_ADAPTER_INFO_H_
-#define VANTREL_RESOURCE_LPAR_VIOS_ADAPTER_INFO_H_
+#ifndef VANTREL_RESOURCE_LPAR_ADAPTERS_VIOS_ADAPTER_INFO_H_
+#define VANTREL_RESOURCE_LPAR_ADAPTERS_VIOS_ADAPTER_INFO_H_
 
 // What the adapter encoding hands to the VIOS provisioning: one record per client adapter
 // whose server side a Virtual I/O Server must hold. Names stay as the user gave them (not
@@ -34,4 +34,4 @@ struct scsiAdapterVIOSInfo {
 
 }  // namespace vantrel::resource
 
-#endif  // VANTREL_RESOURCE_LPAR_VIOS_ADAPTER_INFO_H_
+#endif  // VANTREL_RESOURCE_LPAR_ADAPTERS_VIOS_ADAPTER_INFO_H_

@@ -1,4 +1,4 @@
-#include "resource/lpar/lpar_update_state.h"
+#include "resource/lpar_update/lpar_update_state.h"
 
 #include <fmt/format.h>
 
@@ -7,12 +7,12 @@
 
 #include "consoleclient/lpar/lpar_profiles.h"
 #include "consoleclient/lpar/lpar_queries.h"
-#include "resource/lpar/lpar_attribute_classes.h"
+#include "resource/lpar_update/lpar_attribute_classes.h"
 #include "resource/lpar/lpar_import.h"
-#include "resource/lpar/lpar_plan_review.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar/lpar_state.h"
-#include "resource/lpar/lpar_update_plan.h"
+#include "resource/lpar_update/lpar_update_plan.h"
 
 namespace vantrel::resource {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VANTREL_RESOURCE_LPAR_LPAR_PLAN_REVIEW_H_
-#define VANTREL_RESOURCE_LPAR_LPAR_PLAN_REVIEW_H_
+#ifndef VANTREL_RESOURCE_LPAR_UPDATE_LPAR_PLAN_REVIEW_H_
+#define VANTREL_RESOURCE_LPAR_UPDATE_LPAR_PLAN_REVIEW_H_
 
 // The plan of an in-place change of `vantrel_lpar`, made and judged before anything is sent:
 // the values the configuration leaves out keep the state's, the aliases feed their canonical
@@ -69,4 +69,4 @@ void checkPlannedRanges(const lparResourceModel& plan, const tf::Value& config,
 
 }  // namespace vantrel::resource
 
-#endif  // VANTREL_RESOURCE_LPAR_LPAR_PLAN_REVIEW_H_
+#endif  // VANTREL_RESOURCE_LPAR_UPDATE_LPAR_PLAN_REVIEW_H_

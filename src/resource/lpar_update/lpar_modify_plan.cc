@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "resource/lpar/lpar_plan_review.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
 

@@ -1,4 +1,4 @@
-#include "resource/lpar/lpar_plan_review.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "resource/lpar/vios_provisioning.h"
+#include "resource/lpar_adapters/vios_provisioning.h"
 
 #include <fmt/format.h>
 

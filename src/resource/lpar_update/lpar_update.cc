@@ -34,14 +34,14 @@
 #include "consoleclient/profile_changes/profile_adapters.h"
 #include "consoleclient/readers/text_util.h"
 #include "consoleclient/session/errors.h"
-#include "resource/lpar/adapter_specs.h"
-#include "resource/lpar/lpar_plan_review.h"
+#include "resource/lpar_adapters/adapter_specs.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar/lpar_state.h"
-#include "resource/lpar/lpar_update_plan.h"
-#include "resource/lpar/lpar_update_state.h"
-#include "resource/lpar/lpar_update_steps.h"
+#include "resource/lpar_update/lpar_update_plan.h"
+#include "resource/lpar_update/lpar_update_state.h"
+#include "resource/lpar_update/lpar_update_steps.h"
 
 namespace vantrel::resource {
 namespace {

@@ -1,4 +1,4 @@
-#include "resource/lpar/lpar_update_plan.h"
+#include "resource/lpar_update/lpar_update_plan.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "common/go_format.h"
-#include "resource/lpar/lpar_plan_review.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 
 namespace vantrel::resource {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VANTREL_RESOURCE_LPAR_ADAPTER_PAIRING_H_
-#define VANTREL_RESOURCE_LPAR_ADAPTER_PAIRING_H_
+#ifndef VANTREL_RESOURCE_LPAR_ADAPTERS_ADAPTER_PAIRING_H_
+#define VANTREL_RESOURCE_LPAR_ADAPTERS_ADAPTER_PAIRING_H_
 
 // The identity of the elements of a partition's adapter and slot lists across a plan. The
 // framework pairs list elements by position, so one adapter inserted at the head would plan a
@@ -38,4 +38,4 @@ struct PairedList {
 
 }  // namespace vantrel::resource
 
-#endif  // VANTREL_RESOURCE_LPAR_ADAPTER_PAIRING_H_
+#endif  // VANTREL_RESOURCE_LPAR_ADAPTERS_ADAPTER_PAIRING_H_

@@ -1,4 +1,4 @@
-#include "resource/lpar/adapter_pairing.h"
+#include "resource/lpar_adapters/adapter_pairing.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
-#ifndef VANTREL_RESOURCE_LPAR_LPAR_UPDATE_PLAN_H_
-#define VANTREL_RESOURCE_LPAR_LPAR_UPDATE_PLAN_H_
+#ifndef VANTREL_RESOURCE_LPAR_UPDATE_LPAR_UPDATE_PLAN_H_
+#define VANTREL_RESOURCE_LPAR_UPDATE_LPAR_UPDATE_PLAN_H_
 
 // What an in-place update of `vantrel_lpar` sends, decided from the plan and the prior state
 // alone, before any console command: the changes it must refuse, and the console attributes
@@ -13,7 +13,7 @@
 
 #include "consoleclient/lpar_changes/lpar_settings.h"
 #include "resource/common/plan_error.h"
-#include "resource/lpar/lpar_attribute_classes.h"
+#include "resource/lpar_update/lpar_attribute_classes.h"
 #include "tfplugin/values/value.h"
 
 namespace vantrel::resource {
@@ -50,4 +50,4 @@ struct SettingChange {
 
 }  // namespace vantrel::resource
 
-#endif  // VANTREL_RESOURCE_LPAR_LPAR_UPDATE_PLAN_H_
+#endif  // VANTREL_RESOURCE_LPAR_UPDATE_LPAR_UPDATE_PLAN_H_

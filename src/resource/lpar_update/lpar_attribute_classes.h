@@ -1,5 +1,5 @@
-#ifndef VANTREL_RESOURCE_LPAR_LPAR_ATTRIBUTE_CLASSES_H_
-#define VANTREL_RESOURCE_LPAR_LPAR_ATTRIBUTE_CLASSES_H_
+#ifndef VANTREL_RESOURCE_LPAR_UPDATE_LPAR_ATTRIBUTE_CLASSES_H_
+#define VANTREL_RESOURCE_LPAR_UPDATE_LPAR_ATTRIBUTE_CLASSES_H_
 
 // How each configurable attribute of `vantrel_lpar` changes on an existing partition: where
 // the console keeps it (the partition profile or the partition itself), under which console
@@ -50,4 +50,4 @@ struct LPARAttributeClass {
 
 }  // namespace vantrel::resource
 
-#endif  // VANTREL_RESOURCE_LPAR_LPAR_ATTRIBUTE_CLASSES_H_
+#endif  // VANTREL_RESOURCE_LPAR_UPDATE_LPAR_ATTRIBUTE_CLASSES_H_

@@ -1,4 +1,4 @@
-#include "resource/lpar/adapter_specs.h"
+#include "resource/lpar_adapters/adapter_specs.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -1,5 +1,5 @@
-#ifndef VANTREL_RESOURCE_LPAR_VIOS_PROVISIONING_H_
-#define VANTREL_RESOURCE_LPAR_VIOS_PROVISIONING_H_
+#ifndef VANTREL_RESOURCE_LPAR_ADAPTERS_VIOS_PROVISIONING_H_
+#define VANTREL_RESOURCE_LPAR_ADAPTERS_VIOS_PROVISIONING_H_
 
 // The server side of a client partition's virtual SCSI and Fibre Channel adapters: the
 // matching server adapters on the Virtual I/O Servers, their saved profiles, and the mapping
@@ -14,7 +14,7 @@
 #include "common/error.h"
 #include "common/keyed_mutex.h"
 #include "consoleclient/session/client.h"
-#include "resource/lpar/adapter_specs.h"
+#include "resource/lpar_adapters/adapter_specs.h"
 #include "resource/lpar/lpar_model.h"
 
 namespace vantrel::resource {
@@ -64,4 +64,4 @@ struct ServerAdapterRef {
 
 }  // namespace vantrel::resource
 
-#endif  // VANTREL_RESOURCE_LPAR_VIOS_PROVISIONING_H_
+#endif  // VANTREL_RESOURCE_LPAR_ADAPTERS_VIOS_PROVISIONING_H_

@@ -1,4 +1,4 @@
-#include "resource/lpar/lpar_plan_review.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -9,11 +9,11 @@
 
 #include "consoleclient/readers/text_util.h"
 #include "resource/common/plan_error.h"
-#include "resource/lpar/adapter_pairing.h"
-#include "resource/lpar/lpar_attribute_classes.h"
+#include "resource/lpar_adapters/adapter_pairing.h"
+#include "resource/lpar_update/lpar_attribute_classes.h"
 #include "resource/lpar/lpar_create_config.h"
 #include "resource/lpar/lpar_schema.h"
-#include "resource/lpar/lpar_update_plan.h"
+#include "resource/lpar_update/lpar_update_plan.h"
 
 namespace vantrel::resource {
 namespace {

@@ -1,4 +1,4 @@
-#include "resource/lpar/lpar_update_steps.h"
+#include "resource/lpar_update/lpar_update_steps.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -20,10 +20,10 @@
 #include "consoleclient/readers/adapter_parse.h"
 #include "consoleclient/readers/scalar_parse.h"
 #include "consoleclient/vios/vios_adapters.h"
-#include "resource/lpar/adapter_specs.h"
+#include "resource/lpar_adapters/adapter_specs.h"
 #include "resource/lpar/lpar_schema.h"
-#include "resource/lpar/lpar_update_plan.h"
-#include "resource/lpar/vios_provisioning.h"
+#include "resource/lpar_update/lpar_update_plan.h"
+#include "resource/lpar_adapters/vios_provisioning.h"
 
 namespace vantrel::resource {
 namespace {
