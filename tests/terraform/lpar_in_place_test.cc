@@ -278,5 +278,30 @@ TEST_F(LparInPlaceTest, AViosRefusingTheServerAdapterStopsWithTheStateOfWhatWasD
   EXPECT_TRUE(PlanIsEmpty());
 }
 
+// The connection is cut after the dynamic add of the Ethernet adapter ran, before its answer:
+// the add is not sent again; a read finds the adapter, and the update goes on.
+TEST_F(LparInPlaceTest, AnAddOfUnknownOutcomeIsReadNotResent) {
+  ASSERT_NO_FATAL_FAILURE(Import());
+  WriteConfig(kGrownConfig);
+  console().ClearRecord();
+  console().DropConnectionOnce(
+      std::string("chhwres -r virtualio -m ") + kSystem + " -o a -p tf-live-01 --rsubtype eth",
+      hmcsim::Server::DropMoment::kAfterRunning);
+  const CommandOutcome grown = Terraform({"apply", "-auto-approve"});
+  ASSERT_EQ(grown.exit_code, 0) << grown.Describe();
+  const std::vector<std::string> chhwres = LinesOf("chhwres");
+  EXPECT_EQ(std::ranges::count_if(chhwres,
+                                  [](const std::string& line) {
+                                    return line.find("--rsubtype eth") != std::string::npos &&
+                                           line.find("-o a") != std::string::npos;
+                                  }),
+            1)
+      << ::testing::PrintToString(chhwres);
+  const nlohmann::json values =
+      StateResource(StateResources(State()), "vantrel_lpar.live").at("values");
+  EXPECT_EQ(values.at("virtual_eth_adapters").size(), 2u);
+  EXPECT_TRUE(PlanIsEmpty());
+}
+
 }  // namespace
 }  // namespace vantrel::tftest

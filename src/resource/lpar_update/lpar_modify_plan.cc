@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "resource/lpar_update/lpar_plan_review.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 
 namespace vantrel::resource {
 

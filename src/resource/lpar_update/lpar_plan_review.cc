@@ -9,10 +9,10 @@
 
 #include "consoleclient/readers/text_util.h"
 #include "resource/common/plan_error.h"
-#include "resource/lpar_adapters/adapter_pairing.h"
-#include "resource/lpar_update/lpar_attribute_classes.h"
 #include "resource/lpar/lpar_create_config.h"
 #include "resource/lpar/lpar_schema.h"
+#include "resource/lpar_adapters/adapter_pairing.h"
+#include "resource/lpar_update/lpar_attribute_classes.h"
 #include "resource/lpar_update/lpar_update_plan.h"
 
 namespace vantrel::resource {

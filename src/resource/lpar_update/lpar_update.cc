@@ -34,11 +34,11 @@
 #include "consoleclient/profile_changes/profile_adapters.h"
 #include "consoleclient/readers/text_util.h"
 #include "consoleclient/session/errors.h"
-#include "resource/lpar_adapters/adapter_specs.h"
-#include "resource/lpar_update/lpar_plan_review.h"
 #include "resource/lpar/lpar_resource.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar/lpar_state.h"
+#include "resource/lpar_adapters/adapter_specs.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 #include "resource/lpar_update/lpar_update_plan.h"
 #include "resource/lpar_update/lpar_update_state.h"
 #include "resource/lpar_update/lpar_update_steps.h"
@@ -46,33 +46,12 @@
 namespace vantrel::resource {
 namespace {
 
-constexpr std::string_view kDynamicLists[] = {"virtual_eth_adapters", "virtual_scsi_adapters",
-                                              "virtual_fc_adapters"};
 constexpr std::string_view kAllLists[] = {"io_slots",
                                           "virtual_eth_adapters",
                                           "virtual_fc_adapters",
                                           "virtual_scsi_adapters",
                                           "virtual_serial_adapters",
                                           "vnic_adapters"};
-
-bool isDynamicList(std::string_view list) {
-  return std::ranges::find(kDynamicLists, list) != std::end(kDynamicLists);
-}
-
-std::string knownString(const tf::Value& value) {
-  return value.IsKnown() && !value.IsNull() ? value.AsString() : std::string();
-}
-
-std::int64_t knownInt(const tf::Value& value) {
-  if (!value.IsKnown() || value.IsNull()) return 0;
-  return value.AsNumber().ToInt64().value_or(0);
-}
-
-// The key by which the console removes an element from a profile list.
-std::string elementKey(std::string_view list, const tf::Value& element) {
-  if (list == "io_slots") return knownString(element.Attribute("slot_drc_index"));
-  return std::to_string(knownInt(element.Attribute("virtual_slot_number")));
-}
 
 }  // namespace
 
@@ -168,18 +147,8 @@ void lparResource::Update(const tf::UpdateRequest& request, tf::UpdateResponse& 
                  change.changes.replaced_prior.end());
     for (const std::size_t j : going) {
       const tf::Value& element = before.Elements()[j];
-      const std::string key = elementKey(change.list, element);
-      if (dynamic && isDynamicList(change.list)) {
-        if (auto removed = removeRunningAdapter(context, change.list,
-                                                knownInt(element.Attribute("virtual_slot_number")));
-            !removed) {
-          return fail("Failed to remove adapter from the running LPAR", removed.error());
-        }
-      }
-      if (auto removed =
-              console::RemoveProfileListEntry(client, system, lpar_name, profile, change.list, key);
-          !removed) {
-        return fail("Failed to remove adapter from the LPAR profile", removed.error());
+      if (auto removed = removeListElement(context, change.list, element); !removed) {
+        return fail("Failed to remove adapter from the LPAR", removed.error());
       }
       applied.RemoveElement(change.list, listIdentity(change.list), element);
       if (const auto server = serverAdapterOf(change.list, element)) {

@@ -7,11 +7,11 @@
 
 #include "consoleclient/lpar/lpar_profiles.h"
 #include "consoleclient/lpar/lpar_queries.h"
-#include "resource/lpar_update/lpar_attribute_classes.h"
 #include "resource/lpar/lpar_import.h"
-#include "resource/lpar_update/lpar_plan_review.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar/lpar_state.h"
+#include "resource/lpar_update/lpar_attribute_classes.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 #include "resource/lpar_update/lpar_update_plan.h"
 
 namespace vantrel::resource {

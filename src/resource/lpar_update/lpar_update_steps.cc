@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -19,11 +20,13 @@
 #include "consoleclient/readers/adapter_list.h"
 #include "consoleclient/readers/adapter_parse.h"
 #include "consoleclient/readers/scalar_parse.h"
+#include "consoleclient/readers/text_util.h"
+#include "consoleclient/session/errors.h"
 #include "consoleclient/vios/vios_adapters.h"
-#include "resource/lpar_adapters/adapter_specs.h"
 #include "resource/lpar/lpar_schema.h"
-#include "resource/lpar_update/lpar_update_plan.h"
+#include "resource/lpar_adapters/adapter_specs.h"
 #include "resource/lpar_adapters/vios_provisioning.h"
+#include "resource/lpar_update/lpar_update_plan.h"
 
 namespace vantrel::resource {
 namespace {
@@ -169,7 +172,67 @@ std::string listEntry(const EncodedAdapterLists& encoded, std::string_view list)
   return encoded.VnicAdapters;
 }
 
+// Whether the running partition holds virtual slot `slot`.
+Result<bool> runningHoldsSlot(const UpdateContext& context, std::int64_t slot) {
+  auto used = console::GetLPARUsedVirtualSlots(context.client, context.system, context.lpar_name);
+  if (!used) return std::unexpected(used.error());
+  return std::ranges::find(*used, slot) != used->end();
+}
+
+// Whether the profile's list `list` holds the element whose key (slot, or DRC index for
+// io_slots) is `key`.
+Result<bool> profileHoldsKey(const UpdateContext& context, std::string_view list,
+                             std::string_view key) {
+  auto profile = console::GetLPARProfileAttributes(context.client, context.system,
+                                                   context.lpar_name, context.profile);
+  if (!profile) return std::unexpected(profile.error());
+  if (list == "io_slots") {
+    for (const std::string& entry : console::splitAdapterList(profile->Get(list))) {
+      if (console::equalsIgnoringCase(entry.substr(0, entry.find('/')), key)) return true;
+    }
+    return false;
+  }
+  const std::int64_t slot = console::parseInt64(key);
+  const std::vector<std::int64_t> slots = profileSlots(*profile, list);
+  return std::ranges::find(slots, slot) != slots.end();
+}
+
+Result<bool> negated(Result<bool> held) {
+  if (!held) return held;
+  return !*held;
+}
+
+// `status`, or success when its outcome is unknown and a fresh read (`done`) shows that the
+// change was made. A read that fails leaves the original error.
+Status confirmedByRead(Status status, const std::function<Result<bool>()>& done) {
+  if (status || !Is(status.error(), console::ErrCommandOutcomeUnknown())) return status;
+  const Result<bool> made = done();
+  if (made && *made) return Ok();
+  return status;
+}
+
 }  // namespace
+
+Status removeListElement(const UpdateContext& context, std::string_view list,
+                         const tf::Value& element) {
+  const std::string key = list == "io_slots"
+                              ? stepString(element.Attribute("slot_drc_index"))
+                              : std::to_string(stepInt(element.Attribute("virtual_slot_number")));
+  const bool dynamic_list = list == "virtual_eth_adapters" || list == "virtual_scsi_adapters" ||
+                            list == "virtual_fc_adapters";
+  if (context.dynamic && dynamic_list) {
+    const std::int64_t slot = stepInt(element.Attribute("virtual_slot_number"));
+    if (auto removed = confirmedByRead(removeRunningAdapter(context, list, slot),
+                                       [&] { return negated(runningHoldsSlot(context, slot)); });
+        !removed) {
+      return removed;
+    }
+  }
+  return confirmedByRead(
+      console::RemoveProfileListEntry(context.client, context.system, context.lpar_name,
+                                      context.profile, list, key),
+      [&] { return negated(profileHoldsKey(context, list, key)); });
+}
 
 Status removeRunningAdapter(const UpdateContext& context, std::string_view list,
                             std::int64_t slot) {
@@ -357,8 +420,11 @@ Result<tf::Value> addListElement(const UpdateContext& context, std::string_view 
     if (!encoded) return std::unexpected(Error::New(encoded.error().detail));
     auto entry = console::attributeListValue("io_slots", encoded->IOSlots);
     if (!entry) return std::unexpected(entry.error());
-    if (auto added = console::AddProfileListEntry(context.client, context.system, context.lpar_name,
-                                                  context.profile, list, *entry);
+    const std::string drc = stepString(element.Attribute("slot_drc_index"));
+    if (auto added = confirmedByRead(
+            console::AddProfileListEntry(context.client, context.system, context.lpar_name,
+                                         context.profile, list, *entry),
+            [&] { return profileHoldsKey(context, list, drc); });
         !added) {
       return std::unexpected(added.error());
     }
@@ -382,11 +448,16 @@ Result<tf::Value> addListElement(const UpdateContext& context, std::string_view 
     const bool dynamic_list = list == "virtual_eth_adapters" || list == "virtual_scsi_adapters" ||
                               list == "virtual_fc_adapters";
     if (context.dynamic && dynamic_list) {
-      if (auto added = addRunningAdapter(context, list, index, *slot); !added)
+      if (auto added = confirmedByRead(addRunningAdapter(context, list, index, *slot),
+                                       [&] { return runningHoldsSlot(context, *slot); });
+          !added) {
         return std::unexpected(added.error());
+      }
     }
-    if (auto added = console::AddProfileListEntry(context.client, context.system, context.lpar_name,
-                                                  context.profile, list, listEntry(*encoded, list));
+    if (auto added = confirmedByRead(
+            console::AddProfileListEntry(context.client, context.system, context.lpar_name,
+                                         context.profile, list, listEntry(*encoded, list)),
+            [&] { return profileHoldsKey(context, list, std::to_string(*slot)); });
         !added) {
       return std::unexpected(added.error());
     }

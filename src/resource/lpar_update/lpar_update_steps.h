@@ -18,8 +18,8 @@
 #include "consoleclient/readers/attribute_map.h"
 #include "consoleclient/session/client.h"
 #include "resource/lpar/lpar_model.h"
-#include "resource/lpar_update/lpar_plan_review.h"
 #include "resource/lpar_adapters/vios_provisioning.h"
+#include "resource/lpar_update/lpar_plan_review.h"
 #include "tfplugin/values/value.h"
 
 namespace vantrel::resource {
@@ -48,6 +48,13 @@ struct ListChange {
 // from the running partition.
 [[nodiscard]] Status removeRunningAdapter(const UpdateContext& context, std::string_view list,
                                           std::int64_t slot);
+
+// Removes list element `element` of `list` (its identity known) from the running partition
+// (Ethernet, SCSI and Fibre Channel adapters of a partition with RMC) and from the profile. A
+// step whose outcome is unknown is not sent again: it counts as done when a fresh read shows
+// the element gone, and fails otherwise.
+[[nodiscard]] Status removeListElement(const UpdateContext& context, std::string_view list,
+                                       const tf::Value& element);
 
 // Brings the running partition's processors, processing units, sharing mode, weight and
 // memory to the plan where they changed from `prior`. A target beyond the running
