@@ -5,7 +5,8 @@
 #
 #   bench/handshake_bench.sh [PLUGIN_BINARY] [RUNS]
 #
-# PLUGIN_BINARY defaults to the transport test server of the default preset's build. Each run
+# PLUGIN_BINARY defaults to the transport test server of the default preset's build; the release
+# binary is build/default/release-stage/terraform-provider-vantrel_vVERSION. Each run
 # is stopped with SIGTERM after its handshake. Reports min / median / p90 / max in ms, with
 # automatic mutual TLS and without it (Terraform's TF_DISABLE_PLUGIN_TLS).
 set -euo pipefail
@@ -29,7 +30,7 @@ export PLUGIN_PROTOCOL_VERSIONS=5,6 PLUGIN_MIN_PORT=10000 PLUGIN_MAX_PORT=25000
 
 # Microseconds from launch to the handshake line, one number per line.
 measure() {
-  local i start end line pid
+  local i start end line pid status expected_status
   for ((i = 0; i < runs; i++)); do
     mkfifo "$work/out"
     start=${EPOCHREALTIME/[.,]/}
@@ -38,9 +39,18 @@ measure() {
     IFS= read -r line <"$work/out"
     end=${EPOCHREALTIME/[.,]/}
     kill -TERM "$pid"
-    wait "$pid" || { echo "plugin exited with status $? after SIGTERM" >&2; exit 1; }
+    status=0
+    wait "$pid" || status=$?
     rm "$work/out"
-    [[ $line == "1|6|unix|"* ]] || { echo "unexpected handshake line: $line" >&2; exit 1; }
+    # Protocol 5 too, so that a Go provider can be timed beside ours; Go providers die of the
+    # SIGTERM (status 143) where ours stops cleanly.
+    case "$line" in
+      "1|6|unix|"*) expected_status=0 ;;
+      "1|5|unix|"*) expected_status=143 ;;
+      *) echo "unexpected handshake line: $line" >&2; exit 1 ;;
+    esac
+    [[ $status == 0 || $status == "$expected_status" ]] ||
+      { echo "plugin exited with status $status after SIGTERM" >&2; exit 1; }
     echo $((end - start))
   done
 }

@@ -7,6 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libssh-dev libssl-dev
   libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc
+  # The static archives the release binary, vantrel-console and vantrel-hmcsim link
+  # (cmake/dependencies.cmake); most come with the packages above already.
+  libgrpc-dev libabsl-dev libre2-dev libc-ares-dev zlib1g-dev libstdc++-12-dev libgcc-12-dev
   libmsgpack-cxx-dev nlohmann-json3-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   openssh-server openssh-client

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The release files as a user gets them: names, checksums and manifest; then the zip put
+# The release files as a user gets them: names, checksums and manifest; the binary stripped
+# and, in a build that links it statically, needing no shared library beyond glibc, libgcc_s
+# and GSSAPI, nor a glibc newer than --glibc (static_binary_check.sh); then the zip put
 # into a filesystem mirror and installed by a plain `terraform init`, the lock file checked
 # against the package's own hash, and one apply against the simulated console through the
 # installed provider. Arguments: see terraform_env.sh.
@@ -33,6 +35,16 @@ sections=$(readelf -S --wide "$work/unpacked/$executable_name")
 if grep -qE '\.(symtab|debug_info)\b' <<<"$sections"; then
   fail "$executable_name in the zip is not stripped"
 fi
+case "$linkage" in
+  static)
+    bash "$(dirname "$0")/static_binary_check.sh" "--glibc=$glibc" "$work/unpacked/$executable_name" ||
+      fail "$executable_name in the zip is not linked as a release binary must be"
+    ;;
+  # A sanitizer build packs its shared development binary: the sanitizers' runtimes cannot be
+  # linked statically.
+  shared) echo "note: this build's release binary is linked with shared libraries" ;;
+  *) fail "unknown --linkage '$linkage' (static or shared)" ;;
+esac
 expected_h1=$(h1_hash "$work/unpacked")
 
 start_hmcsim

@@ -4,6 +4,7 @@
 #
 # Arguments: --release-dir=DIR --version=X.Y.Z --platform=OS_ARCH --address=HOST/NS/TYPE
 #            --hmcsim=PROGRAM --world=FILE --cmake=PROGRAM [--suite=DIR] [--example=DIR]
+#            [--linkage=static|shared --glibc=X.Y]
 
 # shellcheck shell=bash
 # The variables set here are read by the scripts that source this file.
@@ -17,6 +18,7 @@ fail() {
 }
 
 release_dir="" version="" platform="" address="" hmcsim="" world="" cmake="" suite="" example=""
+linkage="" glibc=""
 hmc_env=()
 for argument in "$@"; do
   case "$argument" in
@@ -29,6 +31,8 @@ for argument in "$@"; do
     --cmake=*) cmake=${argument#*=} ;;
     --suite=*) suite=${argument#*=} ;;
     --example=*) example=${argument#*=} ;;
+    --linkage=*) linkage=${argument#*=} ;;
+    --glibc=*) glibc=${argument#*=} ;;
     *) fail "unknown argument $argument" ;;
   esac
 done

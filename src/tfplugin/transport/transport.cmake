@@ -1,9 +1,8 @@
 # The plugin transport: go-plugin handshake, automatic mutual TLS, side services and
 # debug/reattach mode around a tfplugin6.Provider service. Included from this directory's
-# CMakeLists.txt. It needs the generated protocol code of proto/ and, for its tests, the test
-# client of tests/tfclient/; it adds those directories itself unless the top level already did
-# (before including this file).
-find_package(OpenSSL 3 REQUIRED)
+# CMakeLists.txt. It needs the package targets of cmake/dependencies.cmake, the generated
+# protocol code of proto/ and, for its tests, the test client of tests/tfclient/; it adds those
+# two directories itself unless the top level already did (before including this file).
 get_filename_component(vantrel_root ${CMAKE_CURRENT_LIST_DIR}/../../.. ABSOLUTE)
 if(NOT TARGET vantrel_tfproto)
   add_subdirectory(${vantrel_root}/proto ${PROJECT_BINARY_DIR}/proto)
@@ -23,7 +22,7 @@ vantrel_library(vantrel_tfplugin_transport
 )
 target_link_libraries(vantrel_tfplugin_transport
   PUBLIC vantrel_tfproto vantrel_common
-  PRIVATE OpenSSL::SSL OpenSSL::Crypto Threads::Threads nlohmann_json::nlohmann_json
+  PRIVATE vantrel_dep_openssl Threads::Threads nlohmann_json::nlohmann_json
 )
 
 if(VANTREL_BUILD_TESTS)
