@@ -42,13 +42,6 @@ int MigrationProgress(const Migration& move, std::chrono::steady_clock::time_poi
       std::clamp<long long>(elapsed.count() * 100 / move.duration.count(), 0, 100));
 }
 
-std::string MigrationPhase(const Migration& move, int progress) {
-  if (move.outcome == MigrationOutcome::kCompleted) return "Finished";
-  if (progress < 5) return "Preparing";
-  if (progress < 95) return move.inactive ? "Transferring configuration" : "Transferring memory";
-  return "Finishing";
-}
-
 std::string MigrationState(const Migration& move) {
   switch (move.outcome) {
     case MigrationOutcome::kRunning:
@@ -61,16 +54,6 @@ std::string MigrationState(const Migration& move) {
       return "Stopped";
   }
   return "Migrating";
-}
-
-std::string MigrationRemainingTime(const Migration& move,
-                                   std::chrono::steady_clock::time_point now) {
-  long long seconds = 0;
-  if (move.outcome == MigrationOutcome::kRunning) {
-    const auto left = move.started + move.duration - now;
-    seconds = std::max<long long>(0, std::chrono::ceil<std::chrono::seconds>(left).count());
-  }
-  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 ManagedSystem* FindMoveSystem(WorldData& data, std::string_view console, std::string_view name) {

@@ -20,16 +20,8 @@ namespace vantrel::hmcsim {
 [[nodiscard]] int MigrationProgress(const Migration& move,
                                     std::chrono::steady_clock::time_point now);
 
-// The phase a move at `progress` percent is in: Preparing, Transferring memory (or
-// configuration, when the partition is not running), Finishing; Finished once completed.
-[[nodiscard]] std::string MigrationPhase(const Migration& move, int progress);
-
 // The state word of the move: Migrating, Completed, Failed or Stopped.
 [[nodiscard]] std::string MigrationState(const Migration& move);
-
-// The time the move still needs at `now`, as HH:MM:SS.
-[[nodiscard]] std::string MigrationRemainingTime(const Migration& move,
-                                                 std::chrono::steady_clock::time_point now);
 
 // The system called `name`: one of this console's when `console` is empty, else one that
 // the other console at that address manages. Null when there is none.

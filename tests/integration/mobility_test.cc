@@ -174,12 +174,12 @@ TEST_F(EndlessMobilityTest, EachOperationSendsItsCommandLine) {
          (void)MigrateLPARToRemoteHMC(c, "sys-a", "far", "no one", "10.9.9.9", "hscroot", "pw");
        },
        "migrlpar -o m -m sys-a -t far -p \"no one\" --ip 10.9.9.9 -u hscroot --passwd pw"},
-      {[](const Client& c) { (void)GetLPMStatus(c, "sys-a", "web 01"); },
-       "migrlpar -o s -m sys-a -p \"web 01\""},
+      {[](const Client& c) { (void)GetLPMStatus(c, "sys-a", "sys-b", "web 01"); },
+       "lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F state"},
       {[](const Client& c) { (void)RecoverLPM(c, "sys-a", "web 01"); },
        "migrlpar -o r -m sys-a -p \"web 01\""},
       {[](const Client& c) { (void)CancelLPM(c, "sys-a", "web 01"); },
-       "migrlpar -o c -m sys-a -p \"web 01\""},
+       "migrlpar -o s -m sys-a -p \"web 01\""},
       {[](const Client& c) { (void)CleanupLPM(c, "sys-a", "web 01"); },
        "migrlpar -o l -m sys-a -p \"web 01\""},
       {[](const Client& c) { (void)GetLPMMigrationHistory(c, "sys-a", "web 01"); },
@@ -229,9 +229,6 @@ TEST_F(MobilityTest, TheConsolesRefusalsSurfaceWithItsText) {
        },
        "LPM migration failed for web 01: ",
        "HSCLA2CF The Virtual I/O Server vios9 was not found on the managed system sys-b."},
-      {[](const Client& c) { return failure(GetLPMStatus(c, "sys-a", "idle")); },
-       "failed to get LPM status for idle on sys-a: ",
-       "HSCLA2D2 There is no migration of partition idle."},
       {[](const Client& c) { return failure(RecoverLPM(c, "sys-a", "idle")); },
        "LPM recovery failed for idle on sys-a: ", "HSCLA2D2"},
       {[](const Client& c) { return failure(CancelLPM(c, "sys-a", "idle")); },
@@ -316,75 +313,106 @@ TEST_F(MobilityTest, QueriesOfMobilityAndTheRemoteRestartSwitch) {
             false);
 }
 
-// A move the console ends before the first reading: the wait returns at once, and the
-// partition is listed on the target under its new name.
+// A move the console ends before the first reading: the wait returns at once, having read
+// that the source no longer lists the partition and the target does.
 TEST_F(MobilityTest, AMoveThatIsDoneAtTheFirstReadingEndsTheWaitAtOnce) {
-  ASSERT_TRUE(MigrateLPARWithOptions(*client_, fullOperation()));
+  LPMOperation lpm = fullOperation();
+  lpm.TargetLPARName = "";
+  ASSERT_TRUE(MigrateLPARWithOptions(*client_, lpm));
+  server_->ClearRecord();
   const vantrel::testing::ManualClockEnv env;
-  const LPMWaitOutcome waited = WaitForLPMCompletion(
-      *client_, env, "sys-a", "web 01", std::chrono::seconds(10), std::chrono::minutes(30));
+  const LPMWaitOutcome waited =
+      WaitForLPMCompletion(*client_, env, "sys-a", "sys-b", "web 01", std::chrono::seconds(10),
+                           std::chrono::minutes(30));
   ASSERT_TRUE(waited.Outcome) << waited.Outcome.error().message();
   EXPECT_EQ(env.Sleeps(), 0);
-  ASSERT_TRUE(waited.LastStatus);
-  EXPECT_EQ(waited.LastStatus->State, "Completed");
-  EXPECT_EQ(waited.LastStatus->PercentComplete, 100);
-  EXPECT_EQ(waited.LastStatus->TargetSystem, "sys-b");
-  EXPECT_EQ(StateOn("sys-b", "web 02"), "Running");
+  EXPECT_THAT(Lines(), ElementsAre("lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F "
+                                   "state",
+                                   "lssyscfg -r lpar -m sys-b -F name"));
+  EXPECT_EQ(waited.LastStatus, (LPMStatus{.State = "Completed",
+                                          .PercentComplete = 100,
+                                          .RemainingTime = "",
+                                          .SourceSystem = "sys-a",
+                                          .TargetSystem = "sys-b",
+                                          .LPARName = "web 01",
+                                          .StartTime = kZeroTime,
+                                          .EndTime = kZeroTime,
+                                          .ErrorMessage = "",
+                                          .CurrentPhase = "",
+                                          .BytesTransferred = 0,
+                                          .TotalBytes = 0}));
+  EXPECT_EQ(StateOn("sys-b", "web 01"), "Running");
   EXPECT_THAT(StateOn("sys-a", "web 01"), HasSubstr("HSCL8012"));
-  const Result<std::vector<AttributeMap>> history =
-      GetLPMMigrationHistory(*client_, "sys-a", "web 01");
-  ASSERT_TRUE(history) << history.error().message();
-  ASSERT_EQ(history->size(), 1u);
-  EXPECT_EQ((*history)[0].Get("dest_lpar_name"), "web 02");
-  EXPECT_EQ((*history)[0].Get("state"), "Completed");
 }
 
-// A move that runs a while: the wait polls (on its own clock, with a real pause so that the
-// console's clock moves) until the console reports it completed.
-TEST_F(TimedMobilityTest, AWaitFollowsAMoveToItsEnd) {
+// A move that runs a while: the wait reads the partition's state (on its own clock, with a
+// real pause so that the console's clock moves) until the target has it. Reading sends
+// nothing but listings, so the move is never stopped by its own wait.
+TEST_F(TimedMobilityTest, AWaitFollowsAMoveToItsEndWithoutStoppingIt) {
   ASSERT_TRUE(MigrateLPAR(*client_, "sys-a", "sys-b", "web 01"));
+  server_->ClearRecord();
   // At least 20 ms of real time pass between readings, so the 500 ms move ends long before
   // the limit (360 readings, 7.2 s at the least) is reached.
   const vantrel::testing::ManualClockEnv env(std::chrono::milliseconds(20));
   const LPMWaitOutcome waited = WaitForLPMCompletion(
-      *client_, env, "sys-a", "web 01", std::chrono::seconds(10), std::chrono::hours(1));
+      *client_, env, "sys-a", "sys-b", "web 01", std::chrono::seconds(10), std::chrono::hours(1));
   ASSERT_TRUE(waited.Outcome) << waited.Outcome.error().message();
   ASSERT_TRUE(waited.LastStatus);
   EXPECT_EQ(waited.LastStatus->State, "Completed");
-  EXPECT_EQ(waited.LastStatus->CurrentPhase, "Finished");
+  EXPECT_GT(env.Sleeps(), 0);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), 3u);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_EQ(lines[i], "lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F state");
+  }
+  EXPECT_EQ(lines.back(), "lssyscfg -r lpar -m sys-b -F name");
   EXPECT_EQ(StateOn("sys-b", "web 01"), "Running");
 }
 
-TEST_F(MobilityTest, AFailedMoveEndsTheWaitWithTheConsolesReason) {
+// A failed move leaves the partition migrating on its source until it is recovered: a wait
+// sees it moving until its limit, and once the partition is recovered, ends at once.
+TEST_F(MobilityTest, AFailedMoveIsSeenMovingUntilItIsRecovered) {
   ASSERT_TRUE(MigrateLPAR(*client_, "sys-a", "sys-b", "flaky"));
   const vantrel::testing::ManualClockEnv env;
-  const LPMWaitOutcome waited = WaitForLPMCompletion(
-      *client_, env, "sys-a", "flaky", std::chrono::seconds(10), std::chrono::minutes(30));
-  ASSERT_FALSE(waited.Outcome);
-  EXPECT_EQ(waited.Outcome.error().message(),
-            "LPM failed: HSCLA318 The mover service partition lost its connection.");
-  ASSERT_TRUE(waited.LastStatus);
-  EXPECT_EQ(waited.LastStatus->PercentComplete, 40);
-  EXPECT_EQ(waited.LastStatus->CurrentPhase, "Transferring memory");
-  EXPECT_EQ(StateOn("sys-a", "flaky"), "Migrating - Running");
+  const LPMWaitOutcome stuck = WaitForLPMCompletion(
+      *client_, env, "sys-a", "sys-b", "flaky", std::chrono::seconds(10), std::chrono::minutes(1));
+  ASSERT_FALSE(stuck.Outcome);
+  EXPECT_EQ(stuck.Outcome.error().message(), "LPM timeout after 1m0s");
+  ASSERT_TRUE(stuck.LastStatus);
+  EXPECT_EQ(stuck.LastStatus->State, "Migrating - Running");
 
   ASSERT_TRUE(RecoverLPM(*client_, "sys-a", "flaky"));
   EXPECT_EQ(StateOn("sys-a", "flaky"), "Running");
+  const LPMWaitOutcome ended = WaitForLPMCompletion(
+      *client_, env, "sys-a", "sys-b", "flaky", std::chrono::seconds(10), std::chrono::minutes(1));
+  ASSERT_FALSE(ended.Outcome);
+  EXPECT_EQ(ended.Outcome.error().message(),
+            "LPM failed: flaky is Running on sys-a, not moving to sys-b");
   ASSERT_TRUE(CleanupLPM(*client_, "sys-a", "flaky"));
-  EXPECT_THAT(failure(GetLPMStatus(*client_, "sys-a", "flaky")).message(), HasSubstr("HSCLA2D2"));
 }
 
-TEST_F(EndlessMobilityTest, ACancelledMoveLeavesThePartitionWhereItWas) {
+// The console's stop (-o s) ends a move under way: the partition is back as it was, and a
+// wait for the move then ends at once without it.
+TEST_F(EndlessMobilityTest, AStoppedMoveLeavesThePartitionWhereItWas) {
   ASSERT_TRUE(MigrateLPAR(*client_, "sys-a", "sys-b", "web 01"));
-  const Result<LPMStatus> running = GetLPMStatus(*client_, "sys-a", "web 01");
+  const Result<LPMStatus> running = GetLPMStatus(*client_, "sys-a", "sys-b", "web 01");
   ASSERT_TRUE(running) << running.error().message();
-  EXPECT_EQ(running->State, "Migrating");
+  EXPECT_EQ(running->State, "Migrating - Running");
   EXPECT_EQ(running->SourceSystem, "sys-a");
+  EXPECT_EQ(running->TargetSystem, "sys-b");
   EXPECT_EQ(running->LPARName, "web 01");
+  EXPECT_EQ(running->PercentComplete, 0);
 
   ASSERT_TRUE(CancelLPM(*client_, "sys-a", "web 01"));
-  EXPECT_EQ(GetLPMStatus(*client_, "sys-a", "web 01")->State, "Stopped");
+  EXPECT_EQ(GetLPMStatus(*client_, "sys-a", "sys-b", "web 01")->State, "Running");
   EXPECT_EQ(StateOn("sys-a", "web 01"), "Running");
+  const vantrel::testing::ManualClockEnv env;
+  const LPMWaitOutcome waited = WaitForLPMCompletion(
+      *client_, env, "sys-a", "sys-b", "web 01", std::chrono::seconds(10), std::chrono::minutes(1));
+  ASSERT_FALSE(waited.Outcome);
+  EXPECT_EQ(waited.Outcome.error().message(),
+            "LPM failed: web 01 is Running on sys-a, not moving to sys-b");
+  EXPECT_EQ(env.Sleeps(), 0);
   EXPECT_THAT(failure(CancelLPM(*client_, "sys-a", "web 01")).message(), HasSubstr("HSCLA2D9"));
 }
 
@@ -395,24 +423,40 @@ TEST_F(EndlessMobilityTest, AWaitEndsOnItsTimeLimitWithTheLastStatus) {
   const vantrel::testing::ManualClockEnv env;
   server_->ClearRecord();
   const LPMWaitOutcome waited = WaitForLPMCompletion(
-      *client_, env, "sys-a", "web 01", std::chrono::seconds(10), std::chrono::minutes(1));
+      *client_, env, "sys-a", "sys-b", "web 01", std::chrono::seconds(10), std::chrono::minutes(1));
   ASSERT_FALSE(waited.Outcome);
   EXPECT_EQ(waited.Outcome.error().message(), "LPM timeout after 1m0s");
   ASSERT_TRUE(waited.LastStatus);
-  EXPECT_EQ(waited.LastStatus->State, "Migrating");
+  EXPECT_EQ(waited.LastStatus->State, "Migrating - Running");
   EXPECT_EQ(env.Sleeps(), 7);
   EXPECT_EQ(Lines().size(), 8u);
+  EXPECT_EQ(StateOn("sys-a", "web 01"), "Migrating - Running");
 }
 
-TEST_F(MobilityTest, AWaitPassesAFailedQueryOnUnchanged) {
-  const vantrel::testing::ManualClockEnv env;
-  const LPMWaitOutcome waited = WaitForLPMCompletion(
-      *client_, env, "sys-a", "idle", std::chrono::seconds(10), std::chrono::minutes(1));
-  EXPECT_FALSE(waited.LastStatus);
-  ASSERT_FALSE(waited.Outcome);
-  EXPECT_THAT(waited.Outcome.error().message(),
-              StartsWith("failed to get LPM status for idle on sys-a: "));
-  EXPECT_EQ(env.Sleeps(), 0);
+// A reading that fails ends the wait with its error: a partition on neither system, a name
+// no filter can carry (refused before anything is sent), a target this console cannot list.
+TEST_F(MobilityTest, AWaitPassesAFailedReadingOnUnchanged) {
+  const struct {
+    std::string lpar;
+    std::string target;
+    std::string text;
+  } cases[] = {
+      {"ghost", "sys-b",
+       "failed to get LPM status for ghost on sys-a: LPAR ghost is on neither sys-a nor sys-b"},
+      {"web 01,idle", "sys-b",
+       "failed to get LPM status for web 01,idle on sys-a: partition name holds a comma"},
+      {"ghost", "far", "HSCL8012 The managed system far was not found."},
+  };
+  for (const auto& c : cases) {
+    const vantrel::testing::ManualClockEnv env;
+    const LPMWaitOutcome waited =
+        WaitForLPMCompletion(*client_, env, "sys-a", c.target, c.lpar, std::chrono::seconds(10),
+                             std::chrono::minutes(1));
+    EXPECT_FALSE(waited.LastStatus) << c.lpar;
+    ASSERT_FALSE(waited.Outcome) << c.lpar;
+    EXPECT_THAT(waited.Outcome.error().message(), HasSubstr(c.text));
+    EXPECT_EQ(env.Sleeps(), 0);
+  }
 }
 
 // Names with blanks, quotes and shell characters reach the console as one literal word each,
@@ -556,13 +600,20 @@ TEST_F(MobilityTest, APasswordNeverAppearsInTheTraceLogOfAFailedRemoteMove) {
   }
 }
 
+// Once the partition has left for another console's system, which this console cannot list,
+// only the reading told of that console sees the move completed.
 TEST_F(MobilityTest, AMoveToAnotherConsoleTakesThePartitionAway) {
   ASSERT_TRUE(
       MigrateLPARToRemoteHMC(*client_, "sys-a", "far", "web 01", "10.9.9.9", "hscroot", "pa ss$1"));
-  const Result<LPMStatus> status = GetLPMStatus(*client_, "sys-a", "web 01");
+  server_->ClearRecord();
+  const Result<LPMStatus> status = GetLPMStatus(*client_, "sys-a", "far", "web 01", "10.9.9.9");
   ASSERT_TRUE(status) << status.error().message();
   EXPECT_EQ(status->State, "Completed");
   EXPECT_EQ(status->TargetSystem, "far");
+  EXPECT_THAT(Lines(),
+              ElementsAre("lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F state"));
+  EXPECT_THAT(failure(GetLPMStatus(*client_, "sys-a", "far", "web 01")).message(),
+              HasSubstr("HSCL8012 The managed system far was not found."));
   EXPECT_THAT(StateOn("sys-a", "web 01"), HasSubstr("HSCL8012"));
 }
 

@@ -108,18 +108,8 @@ std::expected<Migration*, std::string> FindPartitionMove(WorldData& data,
   return std::unexpected(NoMoveMessage((*partition)->name));
 }
 
-Record StatusRecord(const Migration& move, std::chrono::steady_clock::time_point now) {
-  const int progress = MigrationProgress(move, now);
-  return {{"state", MigrationState(move)},
-          {"progress", std::to_string(progress)},
-          {"remaining_time", MigrationRemainingTime(move, now)},
-          {"dest_sys", move.target_system},
-          {"error", move.error},
-          {"phase", MigrationPhase(move, progress)}};
-}
-
-std::expected<void, std::string> CancelMove(WorldData& data, Migration& move,
-                                            std::chrono::steady_clock::time_point now) {
+std::expected<void, std::string> StopMove(WorldData& data, Migration& move,
+                                          std::chrono::steady_clock::time_point now) {
   if (move.outcome != MigrationOutcome::kRunning) {
     return std::unexpected(
         fmt::format("HSCLA2D9 No migration is in progress for partition {}.", move.lpar_name));

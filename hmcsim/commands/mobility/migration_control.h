@@ -1,9 +1,9 @@
 #ifndef VANTREL_HMCSIM_COMMANDS_MOBILITY_MIGRATION_CONTROL_H_
 #define VANTREL_HMCSIM_COMMANDS_MOBILITY_MIGRATION_CONTROL_H_
 
-// What `migrlpar` does with a move the console already knows: start it (-o m), report it
-// (-o s), stop it (-o c), recover the partition of a failed one (-o r), forget a finished
-// one (-o l) and list a partition's moves (-o h). A partition's move is the latest one that
+// What `migrlpar` does with a move the console already knows: start it (-o m), stop it
+// (-o s), recover the partition of a failed one (-o r), forget a finished one (-o l) and
+// list a partition's moves (-o h). A partition's move is the latest one that
 // took it off this system, or brought it to this system under the name given.
 //
 // The codes and texts of the refusals are ours (see migration_checks.h).
@@ -37,12 +37,9 @@ void StartMigration(WorldData& data, MovePlan plan, const MoveTiming& timing);
 [[nodiscard]] std::expected<Migration*, std::string> FindPartitionMove(
     WorldData& data, const std::string& system_name, const PartitionTarget& target);
 
-// -o s: state, progress, remaining_time, dest_sys, error and phase of the move.
-[[nodiscard]] Record StatusRecord(const Migration& move, std::chrono::steady_clock::time_point now);
-
-// -o c: stops a running move before it finishes; the partition stays on its source as it was.
-[[nodiscard]] std::expected<void, std::string> CancelMove(
-    WorldData& data, Migration& move, std::chrono::steady_clock::time_point now);
+// -o s: stops a running move before it finishes; the partition stays on its source as it was.
+[[nodiscard]] std::expected<void, std::string> StopMove(WorldData& data, Migration& move,
+                                                        std::chrono::steady_clock::time_point now);
 
 // -o r: brings the partition of a failed move back to the state it had before the move.
 [[nodiscard]] std::expected<void, std::string> RecoverMove(WorldData& data, Migration& move);

@@ -1,8 +1,8 @@
-// migrlpar: moves partitions between managed systems (partition mobility), in the forms the
-// console client uses: -o v (validate, also --suggestedvios), -o m (validate and move), -o s
-// (the move's status), -o c (stop it), -o r (recover after a failure), -o l (forget a
-// finished move) and -o h (the partition's moves). See hmcsim/README.md for where these
-// differ from a real console's options.
+// migrlpar: moves partitions between managed systems (partition mobility): -o v (validate,
+// also --suggestedvios), -o m (validate and move), -o s (stop a move in progress, as a real
+// console does), -o r (recover after a failure), -o l (forget a finished move) and -o h
+// (the partition's moves). See hmcsim/README.md for where these differ from a real
+// console's options.
 
 #include <fmt/format.h>
 
@@ -26,7 +26,7 @@ namespace {
 using shell::Outcome;
 
 constexpr std::string_view kMigrlparUsage =
-    "Usage: migrlpar -o {m | v | s | c | r | l | h} -m managed-system\n"
+    "Usage: migrlpar -o {m | v | s | r | l | h} -m managed-system\n"
     "                [-t target-managed-system]\n"
     "                [--ip IP-address [-u user-ID] [--passwd password]]\n"
     "                {-p partition-name | --id partition-ID}\n"
@@ -40,7 +40,7 @@ const HmcOptionSpec kMigrlparSpec = {.usage = kMigrlparUsage,
                                      .flags = {"--inactive", "--suggestedvios"},
                                      .field_list = false};
 
-constexpr std::string_view kMigrlparOperations = "mvscrlh";
+constexpr std::string_view kMigrlparOperations = "mvsrlh";
 
 // The console's login name: a remote login defaults to the same user.
 std::string LoginUser(const CommandContext& context) {
@@ -93,16 +93,6 @@ Outcome Move(const CommandContext& context, const MoveRequest& request) {
   return AcceptedOutcome(warnings);
 }
 
-Outcome Status(const CommandContext& context, const std::string& system,
-               const PartitionTarget& target) {
-  WorldData data = context.world.Snapshot();
-  const auto move = FindPartitionMove(data, system, target);
-  if (!move) return ConsoleError(move.error());
-  return {.out = FormatAttributes(StatusRecord(**move, std::chrono::steady_clock::now())) + "\n",
-          .err = "",
-          .status = 0};
-}
-
 Outcome History(const CommandContext& context, const std::string& system,
                 const PartitionTarget& target) {
   WorldData data = context.world.Snapshot();
@@ -111,7 +101,7 @@ Outcome History(const CommandContext& context, const std::string& system,
   return PrintListing(*records, std::nullopt, {});
 }
 
-// -o c, -o r and -o l: a change of the partition's move, all or nothing.
+// -o s, -o r and -o l: a change of the partition's move, all or nothing.
 Outcome ChangeMove(const CommandContext& context, char operation, const std::string& system,
                    const PartitionTarget& target) {
   const auto now = std::chrono::steady_clock::now();
@@ -119,7 +109,7 @@ Outcome ChangeMove(const CommandContext& context, char operation, const std::str
       context.world.ChangeWorld([&](WorldData& data) -> std::expected<void, std::string> {
         auto move = FindPartitionMove(data, system, target);
         if (!move) return std::unexpected(move.error());
-        if (operation == 'c') return CancelMove(data, **move, now);
+        if (operation == 's') return StopMove(data, **move, now);
         if (operation == 'r') return RecoverMove(data, **move);
         return CleanUpMove(**move);
       });
@@ -153,7 +143,6 @@ Outcome Migrlpar(const CommandContext& context) {
   if (!system) return UsageError("A required option is missing: -m", kMigrlparUsage);
   const auto target = ReadPartitionTarget(*arguments, "-p", kMigrlparUsage);
   if (!target) return target.error();
-  if (op == 's') return Status(context, *system, *target);
   if (op == 'h') return History(context, *system, *target);
   return ChangeMove(context, op, *system, *target);
 }

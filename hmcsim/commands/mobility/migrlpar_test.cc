@@ -112,9 +112,6 @@ TEST_F(InstantMoves, ALiveMoveTakesThePartitionAcross) {
   EXPECT_EQ(Out("migrlpar -o m -m src -t dst -p \"web 01\" -n \"web 02\" -f moved "
                 "-i \"virtual_scsi_mappings=5/vios1/11/vios2/30\""),
             "");
-  EXPECT_EQ(Line("migrlpar -o s -m src -p \"web 01\""),
-            "state=Completed,progress=100,remaining_time=00:00:00,dest_sys=dst,error=,"
-            "phase=Finished");
   EXPECT_EQ(Line("lssyscfg -r lpar -m src -F name"), "vios1\nidle\nphys\nlocked\nquiet\nflaky");
   EXPECT_EQ(Attribute("dst", "web 02", "lpar_id,state,rmc_state,curr_profile,default_profile"),
             "3,Running,active,moved,normal");
@@ -136,7 +133,7 @@ TEST_F(InstantMoves, ALiveMoveTakesThePartitionAcross) {
             "dest_lpar_id=3,migration_type=active,remote_manager=,state=Completed,progress=100,"
             "start_time=05/01/2024 08:03:04,end_time=05/01/2024 08:03:04,error=");
   // The same move is found from the target under the partition's new name.
-  EXPECT_THAT(Line("migrlpar -o s -m dst -p \"web 02\""), StartsWith("state=Completed,"));
+  EXPECT_THAT(Line("migrlpar -o h -m dst -p \"web 02\""), HasSubstr(",state=Completed,"));
 }
 
 TEST_F(InstantMoves, AnInactiveMoveLeavesThePoolsAlone) {
@@ -153,20 +150,23 @@ TEST_F(InstantMoves, AMoveToAnotherConsoleLeavesThisOne) {
             "");
   EXPECT_EQ(Run("lssyscfg -r lpar -m src --filter \"lpar_names=web 01\"").out,
             "HSCL8012 The partition named web 01 was not found.\n");
-  EXPECT_THAT(Line("migrlpar -o s -m src -p \"web 01\""),
-              StartsWith("state=Completed,progress=100,remaining_time=00:00:00,dest_sys=far,"));
-  EXPECT_THAT(Line("migrlpar -o h -m src -p \"web 01\""), HasSubstr(",remote_manager=10.9.9.9,"));
+  EXPECT_THAT(Line("migrlpar -o h -m src -p \"web 01\""),
+              HasSubstr(",dest_sys=far,dest_lpar_name=web 01,dest_lpar_id=2,migration_type=active,"
+                        "remote_manager=10.9.9.9,state=Completed,progress=100,"));
   EXPECT_EQ(Pool("src"), "20480 4.5");
 }
 
-// The failure the world arranged for flaky: the status tells it, the partition stays on the
+// The failure the world arranged for flaky: the history tells it, the partition stays on the
 // source migrating until it is recovered, and the target gets back what the move held.
 TEST_F(InstantMoves, AFailedMoveWaitsForRecovery) {
   EXPECT_EQ(Out("migrlpar -o m -m src -t dst -p flaky -f moved"), "");
-  EXPECT_EQ(Line("migrlpar -o s -m src -p flaky"),
-            "state=Failed,progress=40,remaining_time=00:00:00,dest_sys=dst,"
-            "error=HSCLA318 The mover service partition lost its connection.,"
-            "phase=Transferring memory");
+  EXPECT_THAT(Line("migrlpar -o h -m src -p flaky"),
+              HasSubstr(",state=Failed,progress=40,start_time=05/01/2024 08:03:04,"
+                        "end_time=05/01/2024 08:03:04,"
+                        "error=HSCLA318 The mover service partition lost its connection."));
+  // Nothing runs that could be stopped.
+  EXPECT_EQ(Run("migrlpar -o s -m src -p flaky").out,
+            "HSCLA2D9 No migration is in progress for partition flaky.\n");
   EXPECT_EQ(Attribute("src", "flaky", "state"), "Migrating - Running");
   EXPECT_EQ(Line("lslparmigr -r lpar -m src --filter \"lpar_names=flaky\""),
             "name=flaky,lpar_id=7,migration_state=Migration Failed");
@@ -179,7 +179,7 @@ TEST_F(InstantMoves, AFailedMoveWaitsForRecovery) {
   EXPECT_THAT(Run("migrlpar -o r -m src -p flaky").out,
               HasSubstr("HSCLA2D3 There is no failed migration to recover for partition flaky."));
   EXPECT_EQ(Out("migrlpar -o l -m src -p flaky"), "");
-  EXPECT_EQ(Run("migrlpar -o s -m src -p flaky").out,
+  EXPECT_EQ(Run("migrlpar -o r -m src -p flaky").out,
             "HSCLA2D2 There is no migration of partition flaky.\n");
   // The arranged failure is spent: the next move goes through, and the history has both.
   EXPECT_EQ(Out("migrlpar -o m -m src -t dst -p flaky -f moved"), "");
@@ -192,9 +192,8 @@ TEST_F(EndlessMoves, AMoveUnderWayCanBeFollowedAndStopped) {
   EXPECT_EQ(Out("migrlpar -o m -m src -t dst -p \"web 01\" -f moved --timeout 7200"), "");
   EXPECT_EQ(Attribute("src", "web 01", "state"), "Migrating - Running");
   EXPECT_EQ(Pool("dst"), "4096 1.5");
-  const std::string status = Line("migrlpar -o s -m src -p \"web 01\"");
-  EXPECT_THAT(status, StartsWith("state=Migrating,progress=0,remaining_time=01:00:00,"
-                                 "dest_sys=dst,error=,phase=Preparing"));
+  EXPECT_THAT(Line("migrlpar -o h -m src -p \"web 01\""),
+              HasSubstr(",state=Migrating,progress=0,start_time=05/01/2024 08:03:04,end_time=,"));
   EXPECT_EQ(Line("lslparmigr -r lpar -m src --filter \"lpar_names=web 01\" -F "
                  "migration_state,migration_type,dest_sys_name,dest_lpar_id,source_msp_name,"
                  "dest_msp_name,bytes_transmitted,bytes_remaining"),
@@ -204,13 +203,15 @@ TEST_F(EndlessMoves, AMoveUnderWayCanBeFollowedAndStopped) {
               HasSubstr("HSCLA2CA A migration is already in progress for partition web 01."));
   EXPECT_THAT(Run("migrlpar -o l -m src -p \"web 01\"").out, HasSubstr("HSCLA2D4"));
 
-  EXPECT_EQ(Out("migrlpar -o c -m src -p \"web 01\""), "");
+  // -o s stops it, as on a real console.
+  EXPECT_EQ(Out("migrlpar -o s -m src -p \"web 01\""), "");
   EXPECT_EQ(Attribute("src", "web 01", "state"), "Running");
   EXPECT_EQ(Pool("dst"), "8192 2.0");
-  EXPECT_THAT(Line("migrlpar -o s -m src -p \"web 01\""),
-              StartsWith("state=Stopped,progress=0,remaining_time=00:00:00,dest_sys=dst,"
-                         "error=The migration was stopped by the user.,phase=Preparing"));
-  EXPECT_EQ(Run("migrlpar -o c -m src -p \"web 01\"").out,
+  EXPECT_THAT(Line("migrlpar -o h -m src -p \"web 01\""),
+              HasSubstr(",state=Stopped,progress=0,start_time=05/01/2024 08:03:04,"
+                        "end_time=05/01/2024 08:03:04,error=The migration was stopped by the "
+                        "user."));
+  EXPECT_EQ(Run("migrlpar -o s -m src -p \"web 01\"").out,
             "HSCLA2D9 No migration is in progress for partition web 01.\n");
   EXPECT_EQ(Line("lslparmigr -r lpar -m src -F name,migration_state,dest_sys_name"),
             "vios1,Not Migrating,null\nweb 01,Not Migrating,null\nidle,Not Migrating,null\n"
@@ -226,7 +227,7 @@ TEST_F(InstantMoves, OperationsOnMovesNeedAKnownPartition) {
       {"migrlpar -o s -m src -p ghost", "HSCL8012 The partition named ghost was not found.\n"},
       {"migrlpar -o s -m nope -p idle", "HSCL8012 The managed system nope was not found.\n"},
       {"migrlpar -o s -m src -p idle", "HSCLA2D2 There is no migration of partition idle.\n"},
-      {"migrlpar -o c -m src --id 3", "HSCLA2D2 There is no migration of partition idle.\n"},
+      {"migrlpar -o r -m src --id 3", "HSCLA2D2 There is no migration of partition idle.\n"},
       {"migrlpar -o h -m src -p ghost", "HSCL8012 The partition named ghost was not found.\n"},
   };
   for (const auto& c : cases) {
@@ -241,6 +242,8 @@ TEST_F(InstantMoves, BadLinesAreUsageErrors) {
   for (const std::string line : {
            "migrlpar -m src -t dst -p idle",
            "migrlpar -o x -m src -t dst -p idle",
+           // A real console has no operation c (its stop is -o s).
+           "migrlpar -o c -m src -p idle",
            "migrlpar -o m -m src -p idle",
            "migrlpar -o m -m src -t dst",
            "migrlpar -o s -m src -p idle --suggestedvios",

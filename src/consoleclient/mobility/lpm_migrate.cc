@@ -74,7 +74,8 @@ Status RecoverLPM(const Client& client, std::string_view system_name, std::strin
 }
 
 Status CancelLPM(const Client& client, std::string_view system_name, std::string_view lpar_name) {
-  return runOnMove(client, "c", system_name, lpar_name,
+  // The console's stop operation, run against the source system.
+  return runOnMove(client, "s", system_name, lpar_name,
                    fmt::format("LPM cancel failed for {} on {}", lpar_name, system_name));
 }
 

@@ -4,7 +4,7 @@
 // Starting a move of a partition to another managed system (`migrlpar -o m`) in its four
 // forms, and recovering, cancelling or cleaning up a move. Each returns once the console
 // accepted its command; a move then runs on the console, to be followed with GetLPMStatus
-// or WaitForLPMCompletion (lpm_status.h).
+// or WaitForLPMCompletion (lpm_status.h), which only read.
 
 #include <string_view>
 
@@ -38,7 +38,8 @@ namespace vantrel::console {
 // Brings the partition back to a usable state after a move that failed.
 [[nodiscard]] Status RecoverLPM(const Client& client, std::string_view system_name,
                                 std::string_view lpar_name);
-// Stops the partition's move while it runs; the partition stays on its system.
+// Stops the partition's move while it runs (`migrlpar -o s`, on the source system); the
+// partition stays on its system.
 [[nodiscard]] Status CancelLPM(const Client& client, std::string_view system_name,
                                std::string_view lpar_name);
 // Clears what a finished move left behind on the console.

@@ -78,29 +78,11 @@ TEST(FailedCommandOutputTest, TakesTheOutputAfterTheRunnersCause) {
   EXPECT_EQ(failedCommandOutput(ErrNotConnected(), command), "");
 }
 
-TEST(ReadLPMStatusTest, MapsTheRecordAndFillsTheNamesGiven) {
-  const LPMStatus status = readLPMStatus(
-      "state=Failed,progress=40,remaining_time=00:00:12,dest_sys=sys2,"
-      "\"error=HSCLA2F0 The move failed, at 40%\",phase=Transferring memory",
-      "sys1", "web 01");
-  EXPECT_EQ(status, (LPMStatus{.State = "Failed",
-                               .PercentComplete = 40,
-                               .RemainingTime = "00:00:12",
-                               .SourceSystem = "sys1",
-                               .TargetSystem = "sys2",
-                               .LPARName = "web 01",
-                               .StartTime = kZeroTime,
-                               .EndTime = kZeroTime,
-                               .ErrorMessage = "HSCLA2F0 The move failed, at 40%",
-                               .CurrentPhase = "Transferring memory",
-                               .BytesTransferred = 0,
-                               .TotalBytes = 0}));
-
-  const LPMStatus sparse = readLPMStatus("state=Migrating,progress=about half", "s", "p");
-  EXPECT_EQ(sparse.State, "Migrating");
-  EXPECT_EQ(sparse.PercentComplete, 0);
-  EXPECT_EQ(sparse.TargetSystem, "");
-  EXPECT_EQ(sparse.CurrentPhase, "");
+TEST(ListsLPARTest, FindsTheWholeNameOnItsOwnLine) {
+  EXPECT_TRUE(listsLPAR("vios1\nweb 01\n", "web 01"));
+  EXPECT_FALSE(listsLPAR("vios1\nweb 011\n", "web 01"));
+  EXPECT_FALSE(listsLPAR("No results were found.\n", "No results were found."));
+  EXPECT_FALSE(listsLPAR("", "web 01"));
 }
 
 TEST(ReadSuggestedVIOSTest, KeepsNamesWithoutCommentsOrBlankLines) {

@@ -23,14 +23,19 @@ using LPMType = std::string;
 // a live move.
 inline constexpr std::string_view kLPMTypeInactive = "inactive";
 
-// The state word of a move as the console prints it. Only the two words below end a wait;
-// every other word means the move is still going.
+// Where a move stands, as a status reading gives it: kLPMStateCompleted once the partition
+// has left its source system for the target, otherwise the partition's state on the source
+// as the console prints it ("Migrating - Running" while it moves, "Running" when it does not).
 using LPMState = std::string;
 
-// The move finished: the partition runs (or rests) on the target system.
+// The move finished: the partition is on the target system and no longer on the source.
 inline constexpr std::string_view kLPMStateCompleted = "Completed";
-// The move stopped with an error; the status carries the console's reason.
-inline constexpr std::string_view kLPMStateFailed = "Failed";
+
+// Whether `state`, a partition's state on its source system, is one the console shows while
+// the partition moves: "Migrating - Running" or "Migrating - Not Activated".
+[[nodiscard]] constexpr bool isLPMMoving(std::string_view state) {
+  return state.starts_with("Migrating - ");
+}
 
 // Where a client's virtual SCSI adapter is served on the target system.
 struct LPMSCSIMapping {
@@ -88,12 +93,13 @@ struct LPMOperation {
   bool operator==(const LPMOperation&) const = default;
 };
 
-// One reading of a move's progress. The status query fills the console's fields and the
-// names it was given; the times and byte counts are never filled.
+// One reading of a move. A reading fills the state, the names it was given and, once the
+// move has completed, PercentComplete (100); the console prints nothing else about a move
+// that can be read without changing it, so the other fields stay empty.
 struct LPMStatus {
   LPMState State;
   std::int64_t PercentComplete = 0;
-  std::string RemainingTime;  // as the console prints it
+  std::string RemainingTime;
   std::string SourceSystem;
   std::string TargetSystem;
   std::string LPARName;
