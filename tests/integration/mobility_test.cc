@@ -170,10 +170,6 @@ TEST_F(EndlessMobilityTest, EachOperationSendsItsCommandLine) {
          (void)MigrateLPARWithOptions(c, lpm);
        },
        "migrlpar -o m -m sys-a -t far -p \"no one\" --inactive --ip 10.9.9.9"},
-      {[](const Client& c) {
-         (void)MigrateLPARToRemoteHMC(c, "sys-a", "far", "no one", "10.9.9.9", "hscroot", "pw");
-       },
-       "migrlpar -o m -m sys-a -t far -p \"no one\" --ip 10.9.9.9 -u hscroot --passwd pw"},
       {[](const Client& c) { (void)GetLPMStatus(c, "sys-a", "sys-b", "web 01"); },
        "lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F state"},
       {[](const Client& c) { (void)RecoverLPM(c, "sys-a", "web 01"); },
@@ -537,28 +533,35 @@ std::vector<std::string> chainTexts(const Error& error) {
   return texts;
 }
 
-// A move to another console that fails after the password went out (a wrong one, or an
-// address no console answers at): the console's reason comes back, the password in none of
-// its forms.
+// A move to another console whose keys cannot be set up (a wrong password, an address no
+// console answers at): the console's reason comes back, the password in none of its forms,
+// and no move is sent.
 TEST_F(MobilityTest, APasswordNeverAppearsInTheErrorOfAFailedRemoteMove) {
   const std::string password = "p\"a s$s\\w`d";
   const struct {
     std::string address;
     std::string console_text;
+    bool password_sent;
   } cases[] = {
-      {"10.9.9.9", "HSCL3653 The Secure Shell (SSH) communication configuration"},
-      {"10.9.9.8", "HSCLA2B0 The management console 10.9.9.8 could not be reached."},
+      {"10.9.9.9", "HSCLA2B1 The user hscroot could not log in", true},
+      // The key test fails otherwise than for missing keys: no password is sent.
+      {"10.9.9.8", "HSCLA2B0 The management console 10.9.9.8 could not be reached.", false},
   };
   for (const auto& c : cases) {
     server_->ClearRecord();
     const Error error = failure(
         MigrateLPARToRemoteHMC(*client_, "sys-a", "far", "web 01", c.address, "hscroot", password));
-    // The console did receive the password, as one word.
-    ASSERT_EQ(server_->ExecutedCommands().size(), 1u);
-    EXPECT_EQ(server_->ExecutedCommands()[0].words.back(), password);
+    const std::vector<hmcsim::CommandRecord> executed = server_->ExecutedCommands();
+    ASSERT_EQ(executed.size(), c.password_sent ? 2u : 1u) << c.address;
+    EXPECT_EQ(executed[0].line, "mkauthkeys --ip " + c.address + " -u hscroot --test");
+    if (c.password_sent) {
+      // The console did receive the password, as one word.
+      EXPECT_EQ(executed[1].words.back(), password);
+      EXPECT_THAT(error.message(),
+                  HasSubstr("mkauthkeys --ip 10.9.9.9 -u hscroot --passwd ********"));
+    }
     EXPECT_THAT(error.message(), StartsWith("remote HMC LPM migration failed for web 01: "));
     EXPECT_THAT(error.message(), HasSubstr(c.console_text));
-    EXPECT_THAT(error.message(), HasSubstr("--passwd ********"));
     EXPECT_TRUE(Is(error, ErrCommandFailed()));
     for (const std::string& text : chainTexts(error)) {
       EXPECT_THAT(text, Not(HasSubstr(password))) << c.address;
@@ -566,11 +569,12 @@ TEST_F(MobilityTest, APasswordNeverAppearsInTheErrorOfAFailedRemoteMove) {
       EXPECT_THAT(text, Not(HasSubstr(escapeForDoubleQuotes(password)))) << c.address;
     }
   }
+  EXPECT_EQ(StateOn("sys-a", "web 01"), "Running");
 }
 
-// The same failed move through a client that logs everything it may (TRACE): the log shows
-// the command and the console's answer, and neither the remote password nor the client's
-// own login password in any form.
+// The same failed key set-up through a client that logs everything it may (TRACE): the log
+// shows the commands and the console's answers, and neither the remote password nor the
+// client's own login password in any form.
 TEST_F(MobilityTest, APasswordNeverAppearsInTheTraceLogOfAFailedRemoteMove) {
   const std::string password = "p\"a s$s\\w`d";
   std::vector<std::string> lines;
@@ -581,14 +585,15 @@ TEST_F(MobilityTest, APasswordNeverAppearsInTheTraceLogOfAFailedRemoteMove) {
   auto logging_client = NewClient(config);
   ASSERT_TRUE(logging_client) << logging_client.error().message();
   ASSERT_TRUE((*logging_client)->Connect());
-  (void)failure(MigrateLPARToRemoteHMC(**logging_client, "sys-a", "far", "web 01", "10.9.9.8",
+  (void)failure(MigrateLPARToRemoteHMC(**logging_client, "sys-a", "far", "web 01", "10.9.9.9",
                                        "hscroot", password));
   (void)(*logging_client)->Disconnect();
 
   std::string log;
   for (const std::string& line : lines) log += line;
-  EXPECT_THAT(log, HasSubstr("--passwd ********"));
-  EXPECT_THAT(log, HasSubstr("HSCLA2B0"));
+  EXPECT_THAT(log, HasSubstr("mkauthkeys --ip 10.9.9.9 -u hscroot --passwd ********"));
+  EXPECT_THAT(log, HasSubstr("HSCL3653"));
+  EXPECT_THAT(log, HasSubstr("HSCLA2B1"));
   EXPECT_THAT(log, HasSubstr(R"("exit_status":1)"));
   for (const std::string& secret : {password, std::string("abc123")}) {
     for (const std::string& form :
@@ -600,11 +605,17 @@ TEST_F(MobilityTest, APasswordNeverAppearsInTheTraceLogOfAFailedRemoteMove) {
   }
 }
 
-// Once the partition has left for another console's system, which this console cannot list,
-// only the reading told of that console sees the move completed.
-TEST_F(MobilityTest, AMoveToAnotherConsoleTakesThePartitionAway) {
+// A move to another console sets up the keys there with the password once (the test fails
+// with HSCL3653 until then), then moves without it; once the partition has left for that
+// console's system, which this console cannot list, only the reading told of that console
+// sees the move completed.
+TEST_F(MobilityTest, AMoveToAnotherConsoleSetsUpKeysAndTakesThePartitionAway) {
   ASSERT_TRUE(
       MigrateLPARToRemoteHMC(*client_, "sys-a", "far", "web 01", "10.9.9.9", "hscroot", "pa ss$1"));
+  EXPECT_THAT(Lines(),
+              ElementsAre("mkauthkeys --ip 10.9.9.9 -u hscroot --test",
+                          "mkauthkeys --ip 10.9.9.9 -u hscroot --passwd \"pa ss\\$1\"",
+                          "migrlpar -o m -m sys-a -t far -p \"web 01\" --ip 10.9.9.9 -u hscroot"));
   server_->ClearRecord();
   const Result<LPMStatus> status = GetLPMStatus(*client_, "sys-a", "far", "web 01", "10.9.9.9");
   ASSERT_TRUE(status) << status.error().message();
@@ -615,6 +626,25 @@ TEST_F(MobilityTest, AMoveToAnotherConsoleTakesThePartitionAway) {
   EXPECT_THAT(failure(GetLPMStatus(*client_, "sys-a", "far", "web 01")).message(),
               HasSubstr("HSCL8012 The managed system far was not found."));
   EXPECT_THAT(StateOn("sys-a", "web 01"), HasSubstr("HSCL8012"));
+
+  // The keys stay: the next move's test passes, and no password is needed or sent.
+  server_->ClearRecord();
+  const std::string other = "a\\b$c`d e";
+  ASSERT_TRUE(MigrateLPARToRemoteHMC(*client_, "sys-a", "far", other, "10.9.9.9", "hscroot", ""));
+  EXPECT_THAT(Lines(), ElementsAre("mkauthkeys --ip 10.9.9.9 -u hscroot --test",
+                                   "migrlpar -o m -m sys-a -t far -p " + quoteArg(other) +
+                                       " --ip 10.9.9.9 -u hscroot"));
+}
+
+// Without keys and without a password, nothing is sent after the test.
+TEST_F(MobilityTest, MissingKeysWithoutAPasswordAreAnError) {
+  const Error error = failure(
+      MigrateLPARToRemoteHMC(*client_, "sys-a", "far", "web 01", "10.9.9.9", "hscroot", ""));
+  EXPECT_THAT(error.message(),
+              StartsWith("remote HMC LPM migration failed for web 01: no SSH keys for hscroot on "
+                         "HMC 10.9.9.9 and no password to set them up: HMC command failed: "));
+  EXPECT_THAT(error.message(), HasSubstr("HSCL3653"));
+  EXPECT_THAT(Lines(), ElementsAre("mkauthkeys --ip 10.9.9.9 -u hscroot --test"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "hmcsim/commands/hmc_command.h"
 #include "hmcsim/commands/mksyscfg/partition_config.h"
 #include "hmcsim/commands/mobility/mobility_attributes.h"
+#include "hmcsim/commands/mobility/remote_keys.h"
 #include "hmcsim/migrations/migrations.h"
 #include "hmcsim/world/partition_states.h"
 
@@ -29,24 +30,13 @@ const Partition* FirstRunningVios(const ManagedSystem& system) {
   return nullptr;
 }
 
-// The other console's system, after its login is checked; or the message that refuses it.
+// The other console's system, once its keys let the user in; or the message that refuses it.
 std::expected<ManagedSystem*, std::string> RemoteTarget(WorldData& data, const RemoteLogin& login,
                                                         const std::string& target_name) {
-  const auto remote = std::ranges::find(data.remote_consoles, login.ipaddr, &RemoteConsole::ipaddr);
-  if (remote == data.remote_consoles.end()) {
-    return std::unexpected(
-        fmt::format("HSCLA2B0 The management console {} could not be reached.", login.ipaddr));
-  }
-  const bool accepted =
-      login.user == remote->user &&
-      (login.password ? *login.password == remote->password : remote->keys_exchanged);
-  if (!accepted) {
-    // The console's known message for a remote console that does not let the user in.
-    return std::unexpected(fmt::format(
-        "HSCL3653 The Secure Shell (SSH) communication configuration between the source and "
-        "target management consoles has not been set up properly for user {}. Please run the "
-        "mkauthkeys command to set up the SSH communication authentication keys.",
-        login.user));
+  const auto remote = FindRemoteConsole(data, login.ipaddr);
+  if (!remote) return std::unexpected(remote.error());
+  if (!RemoteKeysSetUp(**remote, login.user)) {
+    return std::unexpected(RemoteKeysMissingMessage(login.user));
   }
   ManagedSystem* target = FindMoveSystem(data, login.ipaddr, target_name);
   if (target == nullptr) {

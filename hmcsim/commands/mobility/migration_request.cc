@@ -38,18 +38,16 @@ std::expected<void, shell::Outcome> ReadMappingData(const std::string& data, Mov
 }
 
 std::expected<std::optional<RemoteLogin>, shell::Outcome> ReadRemoteLogin(
-    const HmcArguments& arguments, const std::string& login_user, std::string_view usage) {
+    const HmcArguments& arguments, const std::string& remote_user, std::string_view usage) {
   const auto ipaddr = arguments.Value("--ip");
   if (!ipaddr) {
-    if (arguments.Value("-u") || arguments.Value("--passwd")) {
+    if (arguments.Value("-u")) {
       return std::unexpected(
-          UsageError("The -u and --passwd options are only valid with the --ip option.", usage));
+          UsageError("The -u option is only valid with the --ip option.", usage));
     }
     return std::nullopt;
   }
-  return RemoteLogin{.ipaddr = *ipaddr,
-                     .user = arguments.Value("-u").value_or(login_user),
-                     .password = arguments.Value("--passwd")};
+  return RemoteLogin{.ipaddr = *ipaddr, .user = remote_user};
 }
 
 }  // namespace
@@ -77,7 +75,7 @@ std::expected<std::vector<MigrationMapping>, std::string> ReadMappings(std::stri
 }
 
 std::expected<MoveRequest, shell::Outcome> ReadMoveRequest(const HmcArguments& arguments,
-                                                           const std::string& login_user,
+                                                           const std::string& remote_user,
                                                            std::string_view usage) {
   MoveRequest request;
   const auto source = arguments.Value("-m");
@@ -112,7 +110,7 @@ std::expected<MoveRequest, shell::Outcome> ReadMoveRequest(const HmcArguments& a
   if (const auto data = arguments.Value("-i")) {
     if (auto read = ReadMappingData(*data, request); !read) return std::unexpected(read.error());
   }
-  auto remote = ReadRemoteLogin(arguments, login_user, usage);
+  auto remote = ReadRemoteLogin(arguments, remote_user, usage);
   if (!remote) return std::unexpected(remote.error());
   request.remote = std::move(*remote);
   return request;

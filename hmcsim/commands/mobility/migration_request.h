@@ -3,7 +3,7 @@
 
 // The move a `migrlpar -o v|m` line asks for, read from its options as the console client
 // writes them: -m SOURCE -t TARGET {-p NAME | --id ID} [--inactive] [-n NEW_NAME]
-// [-f PROFILE] [--ip ADDRESS [-u USER] [--passwd PASSWORD]] [--vios "A,B"]
+// [-f PROFILE] [--ip ADDRESS [-u USER]] [--vios "A,B"]
 // [-i "virtual_scsi_mappings=..."] [--timeout SECONDS].
 
 #include <expected>
@@ -17,11 +17,11 @@
 
 namespace vantrel::hmcsim::commands {
 
-// The login on another console that manages the target system.
+// The login on another console that manages the target system, with the keys mkauthkeys set
+// up (a console's migrlpar takes no password).
 struct RemoteLogin {
   std::string ipaddr;
   std::string user;
-  std::optional<std::string> password;  // nullopt: the consoles exchanged keys
 };
 
 // What a validation or a move is asked to do.
@@ -39,11 +39,11 @@ struct MoveRequest {
   std::optional<RemoteLogin> remote;
 };
 
-// Reads the request of a validation or a move; `login_user` is the user a remote login
-// defaults to. A bad line is the usage error (or, for -i data the console cannot read, its
+// Reads the request of a validation or a move; `remote_user` is the user of a remote login
+// (RemoteUser). A bad line is the usage error (or, for -i data the console cannot read, its
 // HSCL message) the command answers with.
 [[nodiscard]] std::expected<MoveRequest, shell::Outcome> ReadMoveRequest(
-    const HmcArguments& arguments, const std::string& login_user, std::string_view usage);
+    const HmcArguments& arguments, const std::string& remote_user, std::string_view usage);
 
 // The mappings of one -i list value: elements CLIENT/SOURCE_VIOS/SOURCE_SLOT/TARGET_VIOS/
 // TARGET_SLOT[/DEVICE]; the error is the console's message.

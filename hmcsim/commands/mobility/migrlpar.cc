@@ -17,6 +17,7 @@
 #include "hmcsim/commands/mobility/migration_control.h"
 #include "hmcsim/commands/mobility/migration_request.h"
 #include "hmcsim/commands/mobility/mobility_commands.h"
+#include "hmcsim/commands/mobility/remote_keys.h"
 #include "hmcsim/commands/partition_target.h"
 #include "hmcsim/migrations/migrations.h"
 
@@ -28,7 +29,7 @@ using shell::Outcome;
 constexpr std::string_view kMigrlparUsage =
     "Usage: migrlpar -o {m | v | s | r | l | h} -m managed-system\n"
     "                [-t target-managed-system]\n"
-    "                [--ip IP-address [-u user-ID] [--passwd password]]\n"
+    "                [--ip IP-address [-u user-ID]]\n"
     "                {-p partition-name | --id partition-ID}\n"
     "                [-n new-partition-name] [-f profile-name] [--inactive]\n"
     "                [--vios \"VIOS-names\"] [-i \"input-data\"] [--timeout seconds]\n"
@@ -36,19 +37,11 @@ constexpr std::string_view kMigrlparUsage =
 
 const HmcOptionSpec kMigrlparSpec = {.usage = kMigrlparUsage,
                                      .valued = {"-o", "-m", "-t", "-p", "--id", "-n", "-f", "-i",
-                                                "--ip", "-u", "--passwd", "--vios", "--timeout"},
+                                                "--ip", "-u", "--vios", "--timeout"},
                                      .flags = {"--inactive", "--suggestedvios"},
                                      .field_list = false};
 
 constexpr std::string_view kMigrlparOperations = "mvsrlh";
-
-// The console's login name: a remote login defaults to the same user.
-std::string LoginUser(const CommandContext& context) {
-  for (const auto& [name, value] : context.invocation.environment) {
-    if (name == "USER") return value;
-  }
-  return "hscroot";
-}
 
 // -o v --suggestedvios: the running Virtual I/O Servers of the target, one per line.
 Outcome SuggestVios(const CommandContext& context, const MoveRequest& request) {
@@ -134,7 +127,8 @@ Outcome Migrlpar(const CommandContext& context) {
     return UsageError("The --suggestedvios option is only valid with -o v.", kMigrlparUsage);
   }
   if (op == 'v' || op == 'm') {
-    const auto request = ReadMoveRequest(*arguments, LoginUser(context), kMigrlparUsage);
+    const auto request =
+        ReadMoveRequest(*arguments, RemoteUser(context, *arguments), kMigrlparUsage);
     if (!request) return request.error();
     if (arguments->Has("--suggestedvios")) return SuggestVios(context, *request);
     return op == 'v' ? Validate(context, *request) : Move(context, *request);

@@ -56,16 +56,14 @@ TEST_F(InstantMoves, RefusalsOfValidationsAndMoves) {
       {"-m src -t dst -p \"web 01\" -i \"virtual_scsi_mappings=5/vios1/11/vios2/30,"
        "5/vios1/11/vios2/31\"",
        "HSCL3408 The format of the configuration data is invalid."},
-      {"-m src -t far -p \"web 01\" --ip 10.9.9.8 -u hscroot --passwd \"pa ss\"",
+      {"-m src -t far -p \"web 01\" --ip 10.9.9.8 -u hscroot",
        "HSCLA2B0 The management console 10.9.9.8 could not be reached."},
-      {"-m src -t far -p \"web 01\" --ip 10.9.9.9 -u hscroot --passwd wrong",
+      // Until mkauthkeys has set up the keys, the other console lets nobody in.
+      {"-m src -t far -p \"web 01\" --ip 10.9.9.9 -u hscroot",
        "HSCL3653 The Secure Shell (SSH) communication configuration between the source and "
-       "target management consoles has not been set up properly for user hscroot."},
-      {"-m src -t far -p \"web 01\" --ip 10.9.9.9 -u admin --passwd \"pa ss\"",
-       "set up properly for user admin."},
-      {"-m src -t far -p \"web 01\" --ip 10.9.9.9", "set up properly for user hscroot."},
-      {"-m src -t dst -p \"web 01\" --ip 10.9.9.9 --passwd \"pa ss\"",
-       "HSCL8012 The managed system dst was not found.\n"},
+       "destination management consoles has not been set up properly for the remote user "
+       "hscroot. Run the mkauthkeys command"},
+      {"-m src -t far -p \"web 01\" --ip 10.9.9.9", "for the remote user hscroot."},
   };
   const std::string before = Everything();
   for (const auto& c : cases) {
@@ -144,10 +142,15 @@ TEST_F(InstantMoves, AnInactiveMoveLeavesThePoolsAlone) {
   EXPECT_EQ(Pool("dst"), "8192 2.0");
 }
 
+// Once mkauthkeys has set up the keys for the other console's user, a move there needs no
+// password, and another user is still refused.
 TEST_F(InstantMoves, AMoveToAnotherConsoleLeavesThisOne) {
-  EXPECT_EQ(Out("migrlpar -o m -m src -t far -p \"web 01\" --ip 10.9.9.9 -u hscroot "
-                "--passwd \"pa ss\" -f moved"),
-            "");
+  EXPECT_EQ(Out("mkauthkeys --ip 10.9.9.9 -u hscroot --passwd \"pa ss\""), "");
+  EXPECT_THAT(Run("migrlpar -o v -m src -t far -p \"web 01\" --ip 10.9.9.9 -u admin").out,
+              HasSubstr("HSCL3653 "));
+  EXPECT_EQ(Run("migrlpar -o v -m src -t dst -p \"web 01\" --ip 10.9.9.9").out,
+            "HSCL8012 The managed system dst was not found.\n");
+  EXPECT_EQ(Out("migrlpar -o m -m src -t far -p \"web 01\" --ip 10.9.9.9 -u hscroot -f moved"), "");
   EXPECT_EQ(Run("lssyscfg -r lpar -m src --filter \"lpar_names=web 01\"").out,
             "HSCL8012 The partition named web 01 was not found.\n");
   EXPECT_THAT(Line("migrlpar -o h -m src -p \"web 01\""),
@@ -249,6 +252,8 @@ TEST_F(InstantMoves, BadLinesAreUsageErrors) {
            "migrlpar -o s -m src -p idle --suggestedvios",
            "migrlpar -o m -m src -t dst -p idle --timeout 0",
            "migrlpar -o m -m src -t dst -p idle -u hscroot",
+           // Another console trusts this one through mkauthkeys, never a password.
+           "migrlpar -o m -m src -t far -p idle --ip 10.9.9.9 -u hscroot --passwd \"pa ss\"",
            "migrlpar -o m -m src -t dst -p idle --vios \"vios2,\"",
        }) {
     const shell::Outcome outcome = Run(line);

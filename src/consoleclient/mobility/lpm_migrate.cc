@@ -5,16 +5,15 @@
 #include <string>
 
 #include "consoleclient/mobility/lpm_command.h"
+#include "consoleclient/mobility/remote_hmc_keys.h"
 #include "consoleclient/readers/quote.h"
 
 namespace vantrel::console {
 namespace {
 
-// Runs `command`; a failure is wrapped in `what`, the output of a success is dropped. The
-// client masks `secret` in its log and in the error.
-Status runMigrlpar(const Client& client, const std::string& command, std::string_view what,
-                   std::string_view secret = {}) {
-  const Result<std::string> output = client.Run(command, secret);
+// Runs `command`; a failure is wrapped in `what`, the output of a success is dropped.
+Status runMigrlpar(const Client& client, const std::string& command, std::string_view what) {
+  const Result<std::string> output = client.Run(command);
   if (!output) return std::unexpected(Error::Wrap(what, output.error()));
   return Ok();
 }
@@ -61,11 +60,15 @@ Status MigrateLPARToRemoteHMC(const Client& client, std::string_view source_syst
                               std::string_view target_system, std::string_view lpar_name,
                               std::string_view remote_hmc, std::string_view user,
                               std::string_view password) {
-  const std::string command = fmt::format("{} --ip {} -u {} --passwd {}",
-                                          moveCommand(source_system, target_system, lpar_name),
-                                          quoteArg(remote_hmc), quoteArg(user), quoteArg(password));
-  return runMigrlpar(client, command,
-                     fmt::format("remote HMC LPM migration failed for {}", lpar_name), password);
+  const std::string what = fmt::format("remote HMC LPM migration failed for {}", lpar_name);
+  if (Status keys = EnsureRemoteHMCKeys(client, remote_hmc, user, password); !keys) {
+    return std::unexpected(Error::Wrap(what, keys.error()));
+  }
+  return runMigrlpar(
+      client,
+      fmt::format("{} --ip {} -u {}", moveCommand(source_system, target_system, lpar_name),
+                  quoteArg(remote_hmc), quoteArg(user)),
+      what);
 }
 
 Status RecoverLPM(const Client& client, std::string_view system_name, std::string_view lpar_name) {

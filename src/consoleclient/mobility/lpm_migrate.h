@@ -27,9 +27,11 @@ namespace vantrel::console {
                                          std::string_view target_system,
                                          std::string_view lpar_name);
 
-// Moves the partition to `target_system`, which the console at `remote_hmc` manages, logging
-// in there as `user` with `password`. The password never appears in the error or the log:
-// the client masks it wherever they repeat the command line (see secret_mask.h).
+// Moves the partition to `target_system`, which the console at `remote_hmc` manages: makes
+// sure that this console can log in there as `user` (EnsureRemoteHMCKeys, which sets the keys
+// up with `password` when they are missing), then `migrlpar -o m ... --ip <remote_hmc> -u
+// <user>`. The password never appears in the error or the log: the client masks it wherever
+// they repeat the command line (see secret_mask.h).
 [[nodiscard]] Status MigrateLPARToRemoteHMC(const Client& client, std::string_view source_system,
                                             std::string_view target_system,
                                             std::string_view lpar_name, std::string_view remote_hmc,
