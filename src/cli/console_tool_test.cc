@@ -35,7 +35,8 @@ using vantrel::testing::TempDir;
 
 constexpr const char *kPassword = "s3cret pa$$";
 
-// Two systems: "web 01" on sys-a can move to sys-b; "idle" is not running.
+// Two systems: "web 01" on sys-a can move to sys-b; "idle" is not running; the Virtual I/O
+// Server vios1 cannot move.
 constexpr const char *kWorldJson = R"json({
   "console": {
     "hostname": "hmc9", "serial_num": "ABC1234", "type_model": "7063-CR1",
@@ -279,10 +280,10 @@ TEST_F(ConsoleToolTest, FailuresPrintOneLineAndExitNonZero) {
        kExitFailed,
        "failed to get system firmware"},
       {"partition that cannot move",
-       {"lpm", "validate", "sys-a", "idle", "sys-b"},
+       {"lpm", "validate", "sys-a", "vios1", "sys-b"},
        Variables(),
        kExitFailed,
-       "idle cannot move from sys-a to sys-b"},
+       "vios1 cannot move from sys-a to sys-b"},
       {"no user", {"systems"}, no_user, kExitFailed, "HMC_USERNAME is not set"},
       {"unreadable port",
        {"systems"},

@@ -39,9 +39,10 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-// sys-a holds vios1 (serving "web 01" a SCSI adapter, its slot 11 to the client's slot 5),
-// "web 01" (running with RMC), idle (not activated), flaky (running; its next move fails at
-// 40%) and a\b$c`d e (running, a name for the shell to pass literally). sys-b holds the
+// sys-a holds vios1 (serving "web 01" SCSI adapters in its slots 11 and 13 to the client's
+// slots 5 and 7, and a Fibre Channel one in its slot 12 to the client's slot 6), "web 01"
+// (running with RMC), idle (not activated), flaky (running; its next move fails at 40%) and
+// a\b$c`d e (running, a name for the shell to pass literally). sys-b holds the
 // Virtual I/O Server "vios $2". The console at 10.9.9.9 manages far and takes the password
 // "pa ss$1".
 constexpr const char* kMobilityWorldJson = R"json({
@@ -58,11 +59,15 @@ constexpr const char* kMobilityWorldJson = R"json({
        {"name": "vios1", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
         "rmc_ipaddr": "10.0.0.1",
         "profiles": [{"name": "default", "virtual_adapters": {
-          "scsi": [{"slot": 11, "adapter_type": "server", "remote_lpar_id": 2,
-                    "remote_slot": 5}]}}]},
+          "scsi": [{"slot": 11, "adapter_type": "server", "remote_lpar_id": 2, "remote_slot": 5},
+                   {"slot": 13, "adapter_type": "server", "remote_lpar_id": 2, "remote_slot": 7}],
+          "fc": [{"slot": 12, "adapter_type": "server", "remote_lpar_id": 2,
+                  "remote_slot": 6}]}}]},
        {"name": "web 01", "lpar_id": 2, "state": "Running", "rmc_ipaddr": "10.0.0.2",
         "profiles": [{"name": "normal", "virtual_adapters": {
-          "scsi": [{"slot": 5, "remote_lpar_id": 1, "remote_slot": 11}]}}]},
+          "scsi": [{"slot": 5, "remote_lpar_id": 1, "remote_slot": 11},
+                   {"slot": 7, "remote_lpar_id": 1, "remote_slot": 13}],
+          "fc": [{"slot": 6, "remote_lpar_id": 1, "remote_slot": 12}]}}]},
        {"name": "idle", "lpar_id": 3, "profiles": [{"name": "default"}]},
        {"name": "flaky", "lpar_id": 4, "state": "Running", "rmc_ipaddr": "10.0.0.4",
         "profiles": [{"name": "default"}]},
@@ -131,76 +136,89 @@ LPMOperation fullOperation() {
   lpm.LPARName = "web 01";
   lpm.SourceSystem = "sys-a";
   lpm.TargetSystem = "sys-b";
-  lpm.TargetLPARName = "web 02";
   lpm.TargetProfileName = "moved";
-  lpm.TargetVIOS = {"vios $2"};
   lpm.VirtualSCSIMappings = {{.ClientSlot = 5,
                               .SourceVIOSName = "vios1",
                               .SourceVIOSSlot = 11,
                               .TargetVIOSName = "vios $2",
                               .TargetVIOSSlot = 30,
+                              .TargetBackingDev = ""},
+                             {.ClientSlot = 7,
+                              .SourceVIOSName = "vios1",
+                              .SourceVIOSSlot = 13,
+                              .TargetVIOSName = "vios $2",
+                              .TargetVIOSSlot = 0,
                               .TargetBackingDev = ""}};
+  lpm.VirtualFCMappings = {{.ClientSlot = 6,
+                            .SourceVIOSName = "vios1",
+                            .SourceVIOSSlot = 12,
+                            .TargetVIOSName = "vios $2",
+                            .TargetVIOSSlot = 31,
+                            .TargetPhysFCPort = "fcs0"}};
   lpm.OperationTimeout = 600;
   return lpm;
 }
 
-// Each operation sends exactly one command line, whatever the console then answers.
-TEST_F(EndlessMobilityTest, EachOperationSendsItsCommandLine) {
+// fullOperation's line after "migrlpar -o <operation> ".
+constexpr const char* kFullOperationLine =
+    "-m sys-a -t sys-b -p \"web 01\" -n moved "
+    "-i \"\\\"virtual_scsi_mappings=5/vios \\$2//30,7/vios \\$2/\\\","
+    "virtual_fc_mappings=6/vios \\$2//31/fcs0\" -w 10";
+
+// Each operation sends its command lines, whatever the console then answers; those with no
+// console command send nothing.
+TEST_F(EndlessMobilityTest, EachOperationSendsItsCommandLines) {
   const struct {
     std::function<void(const Client&)> operation;
-    std::string line;
+    std::vector<std::string> lines;
   } cases[] = {
       {[](const Client& c) { (void)ValidateLPM(c, "sys-a", "sys-b", "web 01"); },
-       "migrlpar -o v -m sys-a -t sys-b -p \"web 01\""},
+       {"migrlpar -o v -m sys-a -t sys-b -p \"web 01\""}},
       {[](const Client& c) { (void)ValidateLPMWithOptions(c, fullOperation()); },
-       "migrlpar -o v -m sys-a -t sys-b -p \"web 01\" -n \"web 02\" -f moved "
-       "--vios \"vios \\$2\" -i \"virtual_scsi_mappings=5/vios1/11/vios \\$2/30\" "
-       "--timeout 600"},
+       {std::string("migrlpar -o v ") + kFullOperationLine}},
       {[](const Client& c) { (void)MigrateLPAR(c, "sys-a", "sys-b", "no one"); },
-       "migrlpar -o m -m sys-a -t sys-b -p \"no one\""},
-      {[](const Client& c) { (void)MigrateLPARInactive(c, "sys-a", "sys-b", "no one"); },
-       "migrlpar -o m -m sys-a -t sys-b -p \"no one\" --inactive"},
+       {"migrlpar -o m -m sys-a -t sys-b -p \"no one\""}},
+      // An inactive move reads the partition's state first; the console decides by it.
+      {[](const Client& c) { (void)MigrateLPARInactive(c, "sys-a", "sys-b", "idle"); },
+       {"lssyscfg -r lpar -m sys-a --filter \"lpar_names=idle\" -F state",
+        "migrlpar -o m -m sys-a -t sys-b -p idle"}},
       {[](const Client& c) {
          LPMOperation lpm;
          lpm.LPARName = "no one";
          lpm.SourceSystem = "sys-a";
          lpm.TargetSystem = "far";
          lpm.TargetHMC = "10.9.9.9";
-         lpm.LPMType = "inactive";
          (void)MigrateLPARWithOptions(c, lpm);
        },
-       "migrlpar -o m -m sys-a -t far -p \"no one\" --inactive --ip 10.9.9.9"},
+       {"migrlpar -o m -m sys-a -t far -p \"no one\" --ip 10.9.9.9"}},
       {[](const Client& c) { (void)GetLPMStatus(c, "sys-a", "sys-b", "web 01"); },
-       "lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F state"},
+       {"lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F state"}},
       {[](const Client& c) { (void)RecoverLPM(c, "sys-a", "web 01"); },
-       "migrlpar -o r -m sys-a -p \"web 01\""},
+       {"migrlpar -o r -m sys-a -p \"web 01\""}},
       {[](const Client& c) { (void)CancelLPM(c, "sys-a", "web 01"); },
-       "migrlpar -o s -m sys-a -p \"web 01\""},
-      {[](const Client& c) { (void)CleanupLPM(c, "sys-a", "web 01"); },
-       "migrlpar -o l -m sys-a -p \"web 01\""},
-      {[](const Client& c) { (void)GetLPMMigrationHistory(c, "sys-a", "web 01"); },
-       "migrlpar -o h -m sys-a -p \"web 01\""},
-      {[](const Client& c) { (void)GetRecommendedTargetVIOS(c, "sys-a", "sys-b", "web 01"); },
-       "migrlpar -o v -m sys-a -t sys-b -p \"web 01\" --suggestedvios"},
+       {"migrlpar -o s -m sys-a -p \"web 01\""}},
+      {[](const Client& c) { (void)CleanupLPM(c, "sys-a", "web 01"); }, {}},
+      {[](const Client& c) { (void)GetLPMMigrationHistory(c, "sys-a", "web 01"); }, {}},
+      {[](const Client& c) { (void)GetRecommendedTargetVIOS(c, "sys-a", "sys-b", "web 01"); }, {}},
       {[](const Client& c) { (void)IsLPARMobileCapable(c, "sys-a", "web 01"); },
-       "lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F mobility_capable"},
+       {"lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F mobility_capable"}},
       {[](const Client& c) { (void)ListMobileCapableLPARs(c, "sys-a"); },
-       "lssyscfg -r lpar -m sys-a -F name --filter \"mobility_capable=1\""},
+       {"lssyscfg -r lpar -m sys-a -F name --filter \"mobility_capable=1\""}},
       {[](const Client& c) { (void)GetSystemMobilityInfo(c, "sys-a"); },
-       "lssyscfg -r sys -m sys-a -F name,max_lpars_per_migrate,mobility_capable,"
-       "mover_service_lpar"},
+       {"lssyscfg -r sys -m sys-a -F name,max_lpars_per_migrate,mobility_capable,"
+        "mover_service_lpar"}},
       {[](const Client& c) { (void)EnableSimplifiedRemoteRestart(c, "sys-a", "idle"); },
-       "chsyscfg -r lpar -m sys-a -i \"name=idle,simplified_remote_restart_capable=1\""},
+       {"chsyscfg -r lpar -m sys-a -i \"name=idle,simplified_remote_restart_capable=1\""}},
       {[](const Client& c) { (void)DisableSimplifiedRemoteRestart(c, "sys-a", "web 01"); },
-       "chsyscfg -r lpar -m sys-a -i \"name=web 01,simplified_remote_restart_capable=0\""},
+       {"chsyscfg -r lpar -m sys-a -i \"name=web 01,simplified_remote_restart_capable=0\""}},
       {[](const Client& c) { (void)GetSRRStatus(c, "sys-a", "web 01"); },
-       "lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F "
-       "simplified_remote_restart_capable,remote_restart_capable"},
+       {"lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F "
+        "simplified_remote_restart_capable,remote_restart_capable"}},
   };
   for (const auto& c : cases) {
     server_->ClearRecord();
     c.operation(*client_);
-    EXPECT_THAT(Lines(), ElementsAre(c.line));
+    EXPECT_EQ(Lines(), c.lines);
   }
 }
 
@@ -215,12 +233,13 @@ TEST_F(MobilityTest, TheConsolesRefusalsSurfaceWithItsText) {
       {[](const Client& c) { return failure(MigrateLPAR(c, "sys-a", "sys-b", "vios1")); },
        "LPM migration failed for vios1 from sys-a to sys-b: HMC command failed: ",
        "HSCLA2C4 The partition vios1 is a Virtual I/O Server partition"},
-      {[](const Client& c) { return failure(MigrateLPARInactive(c, "sys-a", "sys-b", "web 01")); },
-       "inactive LPM migration failed for web 01 from sys-a to sys-b: ",
-       "HSCLA2C9 The partition web 01 must be in the Not Activated state"},
+      {[](const Client& c) { return failure(MigrateLPARInactive(c, "sys-a", "sys-b", "ghost")); },
+       "inactive LPM migration failed for ghost from sys-a to sys-b: failed to get LPAR state "
+       "for ghost on sys-a: ",
+       "HSCL8012 The partition named ghost was not found."},
       {[](const Client& c) {
          LPMOperation lpm = fullOperation();
-         lpm.TargetVIOS = {"vios9"};
+         lpm.VirtualSCSIMappings[1].TargetVIOSName = "vios9";
          return failure(MigrateLPARWithOptions(c, lpm));
        },
        "LPM migration failed for web 01: ",
@@ -229,16 +248,6 @@ TEST_F(MobilityTest, TheConsolesRefusalsSurfaceWithItsText) {
        "LPM recovery failed for idle on sys-a: ", "HSCLA2D2"},
       {[](const Client& c) { return failure(CancelLPM(c, "sys-a", "idle")); },
        "LPM cancel failed for idle on sys-a: ", "HSCLA2D2"},
-      {[](const Client& c) { return failure(CleanupLPM(c, "sys-a", "idle")); },
-       "LPM cleanup failed for idle on sys-a: ", "HSCLA2D2"},
-      {[](const Client& c) { return failure(GetLPMMigrationHistory(c, "sys-a", "ghost")); },
-       "failed to get LPM history for ghost: ",
-       "HSCL8012 The partition named ghost was not found."},
-      {[](const Client& c) {
-         return failure(GetRecommendedTargetVIOS(c, "sys-a", "nope", "idle"));
-       },
-       "failed to get suggested VIOS for idle: ",
-       "HSCL8012 The managed system nope was not found."},
       {[](const Client& c) { return failure(IsLPARMobileCapable(c, "sys-a", "ghost")); },
        "failed to check mobility capability for ghost: ",
        "HSCL8012 The partition named ghost was not found."},
@@ -262,10 +271,13 @@ TEST_F(MobilityTest, TheConsolesRefusalsSurfaceWithItsText) {
 }
 
 TEST_F(MobilityTest, ValidationsReportTheConsolesVerdict) {
-  const LPMValidationResult refused = ValidateLPM(*client_, "sys-a", "sys-b", "idle");
+  const LPMValidationResult refused = ValidateLPM(*client_, "sys-a", "sys-b", "vios1");
   EXPECT_FALSE(refused.IsValid);
   EXPECT_THAT(refused.Errors, Not(IsEmpty()));
-  EXPECT_EQ(refused.LPARName, "idle");
+  EXPECT_EQ(refused.LPARName, "vios1");
+
+  // The console moves a partition that is not activated inactive: nothing to ask for.
+  EXPECT_TRUE(ValidateLPM(*client_, "sys-a", "sys-b", "idle").IsValid);
 
   const LPMValidationResult warned = ValidateLPM(*client_, "sys-a", "sys-b", "web 01");
   EXPECT_TRUE(warned.IsValid);
@@ -275,7 +287,7 @@ TEST_F(MobilityTest, ValidationsReportTheConsolesVerdict) {
   const LPMValidationResult clean = ValidateLPMWithOptions(*client_, fullOperation());
   EXPECT_TRUE(clean.IsValid);
   EXPECT_THAT(clean.Warnings, IsEmpty());
-  EXPECT_THAT(clean.TargetVIOS, ElementsAre("vios $2"));
+  EXPECT_THAT(clean.TargetVIOS, IsEmpty());
 
   // An unknown target prints no line that names an error: the runner's text stands in.
   const LPMValidationResult unknown = ValidateLPM(*client_, "sys-a", "nope", "web 01");
@@ -297,8 +309,6 @@ TEST_F(MobilityTest, QueriesOfMobilityAndTheRemoteRestartSwitch) {
                                  {"max_lpars_per_migrate", "16"},
                                  {"mobility_capable", "1"},
                                  {"mover_service_lpar", "vios1"}}));
-  EXPECT_EQ(GetRecommendedTargetVIOS(*client_, "sys-a", "sys-b", "web 01"),
-            std::vector<std::string>{"vios $2"});
 
   ASSERT_TRUE(EnableSimplifiedRemoteRestart(*client_, "sys-a", "idle"));
   EXPECT_EQ(GetSRRStatus(*client_, "sys-a", "idle"),
@@ -310,11 +320,10 @@ TEST_F(MobilityTest, QueriesOfMobilityAndTheRemoteRestartSwitch) {
 }
 
 // A move the console ends before the first reading: the wait returns at once, having read
-// that the source no longer lists the partition and the target does.
+// that the source no longer lists the partition and the target does, where the mappings put
+// its storage.
 TEST_F(MobilityTest, AMoveThatIsDoneAtTheFirstReadingEndsTheWaitAtOnce) {
-  LPMOperation lpm = fullOperation();
-  lpm.TargetLPARName = "";
-  ASSERT_TRUE(MigrateLPARWithOptions(*client_, lpm));
+  ASSERT_TRUE(MigrateLPARWithOptions(*client_, fullOperation()));
   server_->ClearRecord();
   const vantrel::testing::ManualClockEnv env;
   const LPMWaitOutcome waited =
@@ -339,6 +348,17 @@ TEST_F(MobilityTest, AMoveThatIsDoneAtTheFirstReadingEndsTheWaitAtOnce) {
                                           .TotalBytes = 0}));
   EXPECT_EQ(StateOn("sys-b", "web 01"), "Running");
   EXPECT_THAT(StateOn("sys-a", "web 01"), HasSubstr("HSCL8012"));
+  for (const std::string kind : {"scsi", "fc"}) {
+    EXPECT_EQ(client_
+                  ->Run("lshwres -r virtualio --rsubtype " + kind +
+                        " -m sys-b --level lpar --filter \"lpar_names=vios \\$2\" "
+                        "-F slot_num,remote_lpar_name,remote_slot_num")
+                  .value_or("<failed>"),
+              kind == "scsi" ? "2,web 01,7\n30,web 01,5" : "31,web 01,6");
+  }
+  EXPECT_EQ(client_->Run("lssyscfg -r lpar -m sys-b --filter \"lpar_names=web 01\" -F curr_profile")
+                .value_or("<failed>"),
+            "moved");
 }
 
 // A move that runs a while: the wait reads the partition's state (on its own clock, with a
@@ -384,7 +404,6 @@ TEST_F(MobilityTest, AFailedMoveIsSeenMovingUntilItIsRecovered) {
   ASSERT_FALSE(ended.Outcome);
   EXPECT_EQ(ended.Outcome.error().message(),
             "LPM failed: flaky is Running on sys-a, not moving to sys-b");
-  ASSERT_TRUE(CleanupLPM(*client_, "sys-a", "flaky"));
 }
 
 // The console's stop (-o s) ends a move under way: the partition is back as it was, and a
@@ -455,23 +474,41 @@ TEST_F(MobilityTest, AWaitPassesAFailedReadingOnUnchanged) {
   }
 }
 
+// The console moves a partition that is not activated inactive and a running one live: an
+// inactive move reads the state first and refuses a running partition, sending no move.
+TEST_F(MobilityTest, AnInactiveMoveIsMadeOnlyOfAPartitionThatIsNotActivated) {
+  const Error error = failure(MigrateLPARInactive(*client_, "sys-a", "sys-b", "web 01"));
+  EXPECT_EQ(error.message(),
+            "inactive LPM migration failed for web 01 from sys-a to sys-b: LPAR web 01 is "
+            "Running on sys-a: an inactive move needs it Not Activated");
+  EXPECT_THAT(Lines(),
+              ElementsAre("lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F state"));
+  EXPECT_EQ(StateOn("sys-a", "web 01"), "Running");
+
+  LPMOperation lpm;
+  lpm.LPARName = "idle";
+  lpm.SourceSystem = "sys-a";
+  lpm.TargetSystem = "sys-b";
+  lpm.LPMType = "inactive";
+  lpm.TargetProfileName = "parked";
+  ASSERT_TRUE(MigrateLPARWithOptions(*client_, lpm));
+  EXPECT_EQ(StateOn("sys-b", "idle"), "Not Activated");
+}
+
 // Names with blanks, quotes and shell characters reach the console as one literal word each,
-// and the partition arrives under exactly the new name.
+// and the partition arrives under exactly its name.
 TEST_F(MobilityTest, NamesReachTheConsoleLiterally) {
   LPMOperation lpm;
   lpm.LPARName = "a\\b$c`d e";
   lpm.SourceSystem = "sys-a";
   lpm.TargetSystem = "sys-b";
-  lpm.TargetLPARName = "b 'q' $x";
-  lpm.TargetProfileName = "p \"1\"";
-  lpm.TargetVIOS = {"vios $2"};
+  lpm.TargetProfileName = "p \"1\" 'q' $x";
   ASSERT_TRUE(MigrateLPARWithOptions(*client_, lpm));
   const std::vector<hmcsim::CommandRecord> executed = server_->ExecutedCommands();
   ASSERT_EQ(executed.size(), 1u);
-  EXPECT_THAT(executed[0].words,
-              ElementsAre("migrlpar", "-o", "m", "-m", "sys-a", "-t", "sys-b", "-p", "a\\b$c`d e",
-                          "-n", "b 'q' $x", "-f", "p \"1\"", "--vios", "vios $2"));
-  EXPECT_EQ(StateOn("sys-b", "b 'q' $x"), "Running");
+  EXPECT_THAT(executed[0].words, ElementsAre("migrlpar", "-o", "m", "-m", "sys-a", "-t", "sys-b",
+                                             "-p", "a\\b$c`d e", "-n", "p \"1\" 'q' $x"));
+  EXPECT_EQ(StateOn("sys-b", "a\\b$c`d e"), "Running");
 }
 
 // A name the console would split is refused before anything is sent.
@@ -482,7 +519,7 @@ TEST_F(MobilityTest, SeparatorsAreRefusedBeforeAnyCommandIsSent) {
   } cases[] = {
       {[](const Client& c) {
          LPMOperation lpm = fullOperation();
-         lpm.TargetVIOS = {"vios1,vios $2"};
+         lpm.VirtualSCSIMappings[1].TargetVIOSName = "vios1,vios $2";
          return failure(MigrateLPARWithOptions(c, lpm));
        },
        "LPM migration failed for web 01: target VIOS name holds a comma"},
@@ -494,19 +531,14 @@ TEST_F(MobilityTest, SeparatorsAreRefusedBeforeAnyCommandIsSent) {
        "target VIOS name holds a slash"},
       {[](const Client& c) {
          LPMOperation lpm = fullOperation();
-         lpm.VirtualSCSIMappings[0].TargetBackingDev = "hdisk1:0";
+         lpm.VirtualFCMappings[0].TargetPhysFCPort = "fcs:0";
          const LPMValidationResult result = ValidateLPMWithOptions(c, lpm);
          return Error::New(result.IsValid ? "<valid>" : result.Errors.at(0));
        },
-       "target backing device holds a colon"},
+       "target physical FC port holds a colon"},
       {[](const Client& c) {
          LPMOperation lpm = fullOperation();
-         lpm.VirtualFCMappings = {{.ClientSlot = 6,
-                                   .SourceVIOSName = "vios1",
-                                   .SourceVIOSSlot = 21,
-                                   .TargetVIOSName = "vios \"2\"",
-                                   .TargetVIOSSlot = 31,
-                                   .TargetPhysFCPort = ""}};
+         lpm.VirtualFCMappings[0].TargetVIOSName = "vios \"2\"";
          return failure(MigrateLPARWithOptions(c, lpm));
        },
        "target VIOS name holds a double quote"},

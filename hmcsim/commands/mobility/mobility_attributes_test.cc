@@ -36,9 +36,9 @@ TEST(SplitMobilityFilterTest, TakesOutOnlyTheMobilityFilter) {
 
 TEST_F(InstantMoves, LssyscfgAnswersTheMobilityNamesUnderF) {
   EXPECT_EQ(Out("lssyscfg -r lpar -m src -F name,mobility_capable"),
-            "vios1,0\nweb 01,1\nidle,1\nphys,1\nlocked,0\nquiet,1\nflaky,1\n");
+            "vios1,0\nweb 01,1\nidle,1\nphys,1\nlocked,0\nquiet,1\nflaky,1\nbooting,1\ntaken,1\n");
   EXPECT_EQ(Out("lssyscfg -r lpar -m src -F name --filter \"mobility_capable=1\""),
-            "web 01\nidle\nphys\nquiet\nflaky\n");
+            "web 01\nidle\nphys\nquiet\nflaky\nbooting\ntaken\n");
   EXPECT_EQ(Out("lssyscfg -r lpar -m src -F name --filter \"lpar_names=vios1,locked,idle,"
                 "mobility_capable=0\""),
             "vios1\nlocked\n");

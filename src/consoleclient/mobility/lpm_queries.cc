@@ -6,6 +6,7 @@
 #include "consoleclient/readers/parser.h"
 #include "consoleclient/readers/quote.h"
 #include "consoleclient/readers/text_util.h"
+#include "consoleclient/session/errors.h"
 
 namespace vantrel::console {
 namespace {
@@ -19,15 +20,6 @@ Result<std::string> runQuery(const Client& client, const std::string& command,
 }
 
 }  // namespace
-
-std::vector<std::string> readSuggestedVIOS(std::string_view output) {
-  std::vector<std::string> names;
-  for (const std::string_view raw_line : splitAll(output, '\n')) {
-    const std::string_view line = trimSpace(raw_line);
-    if (!line.empty() && !line.starts_with('#')) names.emplace_back(line);
-  }
-  return names;
-}
 
 std::vector<std::string> readPartitionNames(std::string_view output) {
   std::vector<std::string> names;
@@ -45,27 +37,19 @@ AttributeMap readSystemMobilityInfo(std::string_view output) {
   return lines.empty() ? AttributeMap() : lines.front();
 }
 
-Result<std::vector<AttributeMap>> GetLPMMigrationHistory(const Client& client,
-                                                         std::string_view system_name,
+Result<std::vector<AttributeMap>> GetLPMMigrationHistory(const Client& /*client*/,
+                                                         std::string_view /*system_name*/,
                                                          std::string_view lpar_name) {
-  const Result<std::string> output = runQuery(
-      client, fmt::format("migrlpar -o h -m {} -p {}", quoteArg(system_name), quoteArg(lpar_name)),
-      fmt::format("failed to get LPM history for {}", lpar_name));
-  if (!output) return std::unexpected(output.error());
-  return parseMultipleObjects(*output);
+  return std::unexpected(Error::Wrap(fmt::format("failed to get LPM history for {}", lpar_name),
+                                     Error::Wrap("the history of moves", ErrNotSupported())));
 }
 
-Result<std::vector<std::string>> GetRecommendedTargetVIOS(const Client& client,
-                                                          std::string_view source_system,
-                                                          std::string_view target_system,
+Result<std::vector<std::string>> GetRecommendedTargetVIOS(const Client& /*client*/,
+                                                          std::string_view /*source_system*/,
+                                                          std::string_view /*target_system*/,
                                                           std::string_view lpar_name) {
-  const Result<std::string> output =
-      runQuery(client,
-               fmt::format("migrlpar -o v -m {} -t {} -p {} --suggestedvios",
-                           quoteArg(source_system), quoteArg(target_system), quoteArg(lpar_name)),
-               fmt::format("failed to get suggested VIOS for {}", lpar_name));
-  if (!output) return std::unexpected(output.error());
-  return readSuggestedVIOS(*output);
+  return std::unexpected(Error::Wrap(fmt::format("failed to get suggested VIOS for {}", lpar_name),
+                                     Error::Wrap("suggested target VIOS", ErrNotSupported())));
 }
 
 Result<bool> IsLPARMobileCapable(const Client& client, std::string_view system_name,

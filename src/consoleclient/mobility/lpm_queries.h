@@ -15,12 +15,17 @@
 
 namespace vantrel::console {
 
-// The partition's past moves, one map per record the console printed.
+// The partition's past moves. The console's command line has no such query: fails with
+// ErrNotSupported ("failed to get LPM history for <lpar>: the history of moves: not supported
+// by the HMC command line") and sends nothing.
 [[nodiscard]] Result<std::vector<AttributeMap>> GetLPMMigrationHistory(const Client& client,
                                                                        std::string_view system_name,
                                                                        std::string_view lpar_name);
 
-// The Virtual I/O Servers the console suggests on `target_system` for moving the partition.
+// The Virtual I/O Servers the console would suggest on `target_system` for moving the
+// partition. The console's command line has no such query: fails with ErrNotSupported
+// ("failed to get suggested VIOS for <lpar>: suggested target VIOS: not supported by the HMC
+// command line") and sends nothing.
 [[nodiscard]] Result<std::vector<std::string>> GetRecommendedTargetVIOS(
     const Client& client, std::string_view source_system, std::string_view target_system,
     std::string_view lpar_name);
@@ -38,10 +43,6 @@ namespace vantrel::console {
 // console prints them; empty when it printed no line.
 [[nodiscard]] Result<AttributeMap> GetSystemMobilityInfo(const Client& client,
                                                          std::string_view system_name);
-
-// The suggested servers of an output: its trimmed lines, without empty ones and comments
-// ("#...").
-[[nodiscard]] std::vector<std::string> readSuggestedVIOS(std::string_view output);
 
 // The partition names of an output: its trimmed, non-empty lines, without the console's
 // notice of an empty listing.

@@ -85,12 +85,6 @@ TEST(ListsLPARTest, FindsTheWholeNameOnItsOwnLine) {
   EXPECT_FALSE(listsLPAR("", "web 01"));
 }
 
-TEST(ReadSuggestedVIOSTest, KeepsNamesWithoutCommentsOrBlankLines) {
-  EXPECT_THAT(readSuggestedVIOS("# suggested\n vios2 \n\n#vios9\nvios 3\n"),
-              ElementsAre("vios2", "vios 3"));
-  EXPECT_THAT(readSuggestedVIOS("# only\n  # comments\n"), IsEmpty());
-}
-
 TEST(ReadPartitionNamesTest, KeepsNamesButNotTheEmptyListingNotice) {
   EXPECT_THAT(readPartitionNames("web 01\n\n  db01 \n"), ElementsAre("web 01", "db01"));
   EXPECT_THAT(readPartitionNames("No results were found.\n"), IsEmpty());
