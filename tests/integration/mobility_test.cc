@@ -39,12 +39,11 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-// sys-a holds vios1 (serving "web 01" SCSI adapters in its slots 11 and 13 to the client's
-// slots 5 and 7, and a Fibre Channel one in its slot 12 to the client's slot 6), "web 01"
-// (running with RMC), idle (not activated), flaky (running; its next move fails at 40%) and
-// a\b$c`d e (running, a name for the shell to pass literally). sys-b holds the
-// Virtual I/O Server "vios $2". The console at 10.9.9.9 manages far and takes the password
-// "pa ss$1".
+// sys-a holds vios1 (a mover service partition, serving "web 01" SCSI adapters in its slots 11 and
+// 13 to the client's slots 5 and 7, and a Fibre Channel one in its slot 12 to the client's slot 6),
+// "web 01" (running with RMC), idle (not activated), flaky (running; its next move fails at 40%)
+// and a\b$c`d e (running, a name for the shell to pass literally). sys-b holds the Virtual I/O
+// Server "vios $2". The console at 10.9.9.9 manages far and takes the password "pa ss$1".
 constexpr const char* kMobilityWorldJson = R"json({
   "console": {
     "hostname": "hmc9", "serial_num": "ABC1234", "type_model": "7063-CR1",
@@ -57,7 +56,7 @@ constexpr const char* kMobilityWorldJson = R"json({
      "processors": {"installed_units": 16, "available_units": 8},
      "partitions": [
        {"name": "vios1", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
-        "rmc_ipaddr": "10.0.0.1",
+        "rmc_ipaddr": "10.0.0.1", "msp": true,
         "profiles": [{"name": "default", "virtual_adapters": {
           "scsi": [{"slot": 11, "adapter_type": "server", "remote_lpar_id": 2, "remote_slot": 5},
                    {"slot": 13, "adapter_type": "server", "remote_lpar_id": 2, "remote_slot": 7}],
@@ -201,12 +200,18 @@ TEST_F(EndlessMobilityTest, EachOperationSendsItsCommandLines) {
       {[](const Client& c) { (void)GetLPMMigrationHistory(c, "sys-a", "web 01"); }, {}},
       {[](const Client& c) { (void)GetRecommendedTargetVIOS(c, "sys-a", "sys-b", "web 01"); }, {}},
       {[](const Client& c) { (void)IsLPARMobileCapable(c, "sys-a", "web 01"); },
-       {"lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F mobility_capable"}},
+       {"lssyscfg -r lpar -m sys-a --filter \"lpar_names=web 01\" -F lpar_env",
+        "lssyscfg -r sys -m sys-a -F active_lpar_mobility_capable,inactive_lpar_mobility_capable"}},
+      // A Virtual I/O Server never moves: the system is not asked.
+      {[](const Client& c) { (void)IsLPARMobileCapable(c, "sys-a", "vios1"); },
+       {"lssyscfg -r lpar -m sys-a --filter \"lpar_names=vios1\" -F lpar_env"}},
       {[](const Client& c) { (void)ListMobileCapableLPARs(c, "sys-a"); },
-       {"lssyscfg -r lpar -m sys-a -F name --filter \"mobility_capable=1\""}},
+       {"lssyscfg -r sys -m sys-a -F active_lpar_mobility_capable,inactive_lpar_mobility_capable",
+        "lssyscfg -r lpar -m sys-a -F name,lpar_env"}},
       {[](const Client& c) { (void)GetSystemMobilityInfo(c, "sys-a"); },
-       {"lssyscfg -r sys -m sys-a -F name,max_lpars_per_migrate,mobility_capable,"
-        "mover_service_lpar"}},
+       {"lssyscfg -r sys -m sys-a -F name,active_lpar_mobility_capable,"
+        "inactive_lpar_mobility_capable",
+        "lssyscfg -r lpar -m sys-a -F name,lpar_env,msp"}},
       {[](const Client& c) { (void)EnableSimplifiedRemoteRestart(c, "sys-a", "idle"); },
        {"chsyscfg -r lpar -m sys-a -i \"name=idle,simplified_remote_restart_capable=1\""}},
       {[](const Client& c) { (void)DisableSimplifiedRemoteRestart(c, "sys-a", "web 01"); },
@@ -306,9 +311,13 @@ TEST_F(MobilityTest, QueriesOfMobilityAndTheRemoteRestartSwitch) {
   const Result<AttributeMap> info = GetSystemMobilityInfo(*client_, "sys-a");
   ASSERT_TRUE(info) << info.error().message();
   EXPECT_EQ(*info, (AttributeMap{{"name", "sys-a"},
-                                 {"max_lpars_per_migrate", "16"},
+                                 {"active_lpar_mobility_capable", "1"},
+                                 {"inactive_lpar_mobility_capable", "1"},
                                  {"mobility_capable", "1"},
                                  {"mover_service_lpar", "vios1"}}));
+  const Result<AttributeMap> no_movers = GetSystemMobilityInfo(*client_, "sys-b");
+  ASSERT_TRUE(no_movers) << no_movers.error().message();
+  EXPECT_EQ(no_movers->Get("mover_service_lpar"), "none");
 
   ASSERT_TRUE(EnableSimplifiedRemoteRestart(*client_, "sys-a", "idle"));
   EXPECT_EQ(GetSRRStatus(*client_, "sys-a", "idle"),

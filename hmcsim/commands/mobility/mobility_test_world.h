@@ -12,11 +12,11 @@
 namespace vantrel::hmcsim::testing {
 
 // A frozen console with:
-// - src (16384 MB and 4.0 units free), holding vios1 (ID 1, a running Virtual I/O Server
-//   serving "web 01" a SCSI adapter in its slot 11), "web 01" (ID 2, running with RMC,
-//   4096 MB and 0.5 units, its SCSI client in slot 5), idle (ID 3, not activated), phys
-//   (ID 4, running, owning a physical slot), locked (ID 5, running, migration disabled),
-//   quiet (ID 6, running without RMC), flaky (ID 7, running with RMC), booting (ID 8, in
+// - src (16384 MB and 4.0 units free), holding vios1 (ID 1, a running Virtual I/O Server and
+//   mover service partition, serving "web 01" a SCSI adapter in its slot 11), "web 01" (ID 2,
+//   running with RMC, 4096 MB and 0.5 units, its SCSI client in slot 5), idle (ID 3, not
+//   activated), phys (ID 4, running, owning a physical slot), locked (ID 5, running, migration
+//   disabled), quiet (ID 6, running without RMC), flaky (ID 7, running with RMC), booting (ID 8, in
 //   Open Firmware) and taken (ID 9, running with RMC, a name dst uses too);
 // - dst (8192 MB and 2.0 units free), holding vios2 (ID 1, a running Virtual I/O Server),
 //   taken (ID 2, not activated) and vios3 (ID 3, a Virtual I/O Server that is not
@@ -40,7 +40,7 @@ inline constexpr const char* kMobilityWorldJson = R"json({
                    "lpar_id": 4, "lpar_name": "phys"}],
      "partitions": [
        {"name": "vios1", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
-        "rmc_ipaddr": "10.0.0.1",
+        "rmc_ipaddr": "10.0.0.1", "msp": true,
         "profiles": [{"name": "default", "virtual_adapters": {
           "scsi": [{"slot": 11, "adapter_type": "server", "remote_lpar_id": 2,
                     "remote_slot": 5}]}}]},

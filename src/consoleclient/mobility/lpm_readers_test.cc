@@ -111,13 +111,30 @@ TEST(ReadSRRStatusTest, HasBothFlagsWhateverTheOutput) {
   }
 }
 
-TEST(ReadSystemMobilityInfoTest, ReadsTheFirstLineUnderTheAskedNames) {
-  const AttributeMap info = readSystemMobilityInfo("sys 1,4,1,vios1\nsys2,8,0,none\n");
-  EXPECT_EQ(info, (AttributeMap{{"name", "sys 1"},
-                                {"max_lpars_per_migrate", "4"},
-                                {"mobility_capable", "1"},
-                                {"mover_service_lpar", "vios1"}}));
-  EXPECT_TRUE(readSystemMobilityInfo("").empty());
+TEST(ReadSystemMobilityTest, ReadsTheCapabilitiesAndTheMoverServicePartitions) {
+  const struct {
+    std::string capabilities;
+    bool moves;
+  } cases[] = {
+      {"1,0\n", true}, {"0,1", true}, {"0,0\n", false}, {"unavailable,unavailable\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readSystemMovesPartitions(c.capabilities), c.moves);
+
+  const std::string partitions =
+      "vios1,vioserver,1\n\"web, 01\",aixlinux,null\nvios2,vioserver,0\nvios 3,vioserver,1\n"
+      "ibmi,os400,null\n";
+  EXPECT_THAT(readMovablePartitions(partitions), ElementsAre("web, 01", "ibmi"));
+  EXPECT_THAT(readMovablePartitions("No results were found.\n"), IsEmpty());
+
+  EXPECT_EQ(readSystemMobilityInfo("sys 1,0,1\n", partitions),
+            (AttributeMap{{"name", "sys 1"},
+                          {"active_lpar_mobility_capable", "0"},
+                          {"inactive_lpar_mobility_capable", "1"},
+                          {"mobility_capable", "1"},
+                          {"mover_service_lpar", "vios1,vios 3"}}));
+  EXPECT_EQ(readSystemMobilityInfo("", "web,aixlinux,null\n"),
+            (AttributeMap{{"mobility_capable", "0"}, {"mover_service_lpar", "none"}}));
 }
 
 }  // namespace
