@@ -20,6 +20,7 @@ CommandRegistry StandardCommands() {
   AddLparNetboot(registry);
   AddViosvrcmd(registry);
   AddMigrlpar(registry);
+  AddMkauthkeys(registry);
   AddLslparmigr(registry);
   AddFirmwareCommands(registry);
   AddSystemTools(registry);

@@ -61,20 +61,14 @@ void DropSourceServers(ManagedSystem& source, int lpar_id) {
   }
 }
 
-// The Virtual I/O Server of the target that is to serve the client adapter in `client_slot`.
-Partition* ServingVios(ManagedSystem& target, const Migration& move,
-                       const std::vector<MigrationMapping>& mappings, int client_slot) {
-  std::string name;
+// The Virtual I/O Server of the target that is to serve the client adapter in `client_slot`:
+// the one its mapping names, else the first there.
+Partition* ServingVios(ManagedSystem& target, const std::vector<MigrationMapping>& mappings,
+                       int client_slot) {
   const auto mapped = std::ranges::find(mappings, client_slot, &MigrationMapping::client_slot);
-  if (mapped != mappings.end()) {
-    name = mapped->target_vios;
-  } else if (!move.target_vios.empty()) {
-    name = move.target_vios.front();
-  }
+  if (mapped != mappings.end()) return MappedVios(target, *mapped);
   for (Partition& partition : target.partitions) {
-    if (partition.IsVirtualIoServer() && (name.empty() || partition.name == name)) {
-      return &partition;
-    }
+    if (partition.IsVirtualIoServer()) return &partition;
   }
   return nullptr;
 }
@@ -102,14 +96,14 @@ void ServeOnTarget(ManagedSystem& target, Partition& moved, const Migration& mov
   auto& clients = fibre_channel ? moved.adapters.fc : moved.adapters.scsi;
   for (VirtualStorageAdapter& client : clients) {
     if (client.adapter_type != "client") continue;
-    Partition* vios = ServingVios(target, move, mappings, client.slot);
+    Partition* vios = ServingVios(target, mappings, client.slot);
     std::optional<int> slot;
     if (vios != nullptr) {
       const auto mapped = std::ranges::find(mappings, client.slot, &MigrationMapping::client_slot);
       const std::vector<int> used = vios->adapters.UsedSlots();
-      if (mapped != mappings.end() && mapped->target_slot >= 2 &&
-          mapped->target_slot < vios->max_virtual_slots &&
-          !std::ranges::binary_search(used, mapped->target_slot)) {
+      if (mapped != mappings.end() && mapped->target_slot &&
+          *mapped->target_slot < vios->max_virtual_slots &&
+          !std::ranges::binary_search(used, *mapped->target_slot)) {
         slot = mapped->target_slot;
       } else {
         slot = vios->NextAvailableVirtualSlot();

@@ -13,15 +13,15 @@
 
 namespace vantrel::hmcsim {
 
-// Where one virtual SCSI or Fibre Channel client adapter is to be served on the target:
-// client-slot/source-VIOS/source-slot/target-VIOS/target-slot[/device].
+// Where one virtual SCSI or Fibre Channel client adapter is to be served on the target, as
+// a mapping of `migrlpar -i` names it: the destination Virtual I/O Server by name or by ID,
+// its slot and, for Fibre Channel, its physical port.
 struct MigrationMapping {
   int client_slot = 0;
-  std::string source_vios;
-  int source_slot = 0;
-  std::string target_vios;
-  int target_slot = 0;
-  std::string device;  // backing device or physical port on the target; empty: any
+  std::string target_vios;            // empty when the ID names it
+  std::optional<int> target_vios_id;  // nullopt when the name names it
+  std::optional<int> target_slot;     // nullopt: the server's next free slot
+  std::string device;                 // physical port on the target; empty: any
 };
 
 // A failure a test arranged for the next move of one partition.
@@ -45,9 +45,8 @@ struct Migration {
   std::string remote_user;     // the user on the other console
   std::string target_lpar_name;
   int target_lpar_id = 0;
-  std::string target_profile;  // the profile -f names; empty: none
+  std::string target_profile;  // the profile -n names; empty: none
   bool inactive = false;
-  std::vector<std::string> target_vios;
   std::vector<MigrationMapping> scsi_mappings;
   std::vector<MigrationMapping> fc_mappings;
   std::string prior_state;  // the partition's state when the move began
@@ -67,15 +66,11 @@ struct Migration {
   std::optional<std::chrono::milliseconds> fails_after;
   int failure_progress = 0;  // how far it gets, in percent
   std::string failure_message;
-  // The console's clock when the move began and ended, for its history.
-  std::chrono::system_clock::time_point start_time;
-  std::optional<std::chrono::system_clock::time_point> end_time;
 
   MigrationOutcome outcome = MigrationOutcome::kRunning;
-  int final_progress = 0;   // how far an ended move got
-  std::string error;        // why it failed or stopped
-  bool recovered = false;   // a failed move whose partition was brought back
-  bool cleaned_up = false;  // no longer reported as the partition's move; kept as history
+  int final_progress = 0;  // how far an ended move got
+  std::string error;       // why it failed or stopped, as the console's record keeps it
+  bool recovered = false;  // a failed move whose partition was brought back
 };
 
 // Every move the console knows of, oldest first, and the failures arranged for later ones.

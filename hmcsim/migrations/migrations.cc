@@ -24,12 +24,24 @@ System* FindIn(Data& data, std::string_view console, std::string_view name) {
   return nullptr;
 }
 
+template <typename System,
+          typename Vios = std::conditional_t<std::is_const_v<System>, const Partition, Partition>>
+Vios* FindMappedVios(System& system, const MigrationMapping& mapping) {
+  for (Vios& partition : system.partitions) {
+    if (!partition.IsVirtualIoServer()) continue;
+    if (mapping.target_vios_id ? partition.id == *mapping.target_vios_id
+                               : partition.name == mapping.target_vios) {
+      return &partition;
+    }
+  }
+  return nullptr;
+}
+
 void Fail(WorldData& data, Migration& move, int progress, std::string message) {
   ReleaseReservation(data, move);
   move.outcome = MigrationOutcome::kFailed;
   move.final_progress = progress;
   move.error = std::move(message);
-  move.end_time = ConsoleNow(data);
 }
 
 }  // namespace
@@ -42,37 +54,6 @@ int MigrationProgress(const Migration& move, std::chrono::steady_clock::time_poi
       std::clamp<long long>(elapsed.count() * 100 / move.duration.count(), 0, 100));
 }
 
-std::string MigrationPhase(const Migration& move, int progress) {
-  if (move.outcome == MigrationOutcome::kCompleted) return "Finished";
-  if (progress < 5) return "Preparing";
-  if (progress < 95) return move.inactive ? "Transferring configuration" : "Transferring memory";
-  return "Finishing";
-}
-
-std::string MigrationState(const Migration& move) {
-  switch (move.outcome) {
-    case MigrationOutcome::kRunning:
-      return "Migrating";
-    case MigrationOutcome::kCompleted:
-      return "Completed";
-    case MigrationOutcome::kFailed:
-      return "Failed";
-    case MigrationOutcome::kStopped:
-      return "Stopped";
-  }
-  return "Migrating";
-}
-
-std::string MigrationRemainingTime(const Migration& move,
-                                   std::chrono::steady_clock::time_point now) {
-  long long seconds = 0;
-  if (move.outcome == MigrationOutcome::kRunning) {
-    const auto left = move.started + move.duration - now;
-    seconds = std::max<long long>(0, std::chrono::ceil<std::chrono::seconds>(left).count());
-  }
-  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-}
-
 ManagedSystem* FindMoveSystem(WorldData& data, std::string_view console, std::string_view name) {
   return FindIn(data, console, name);
 }
@@ -82,12 +63,16 @@ const ManagedSystem* FindMoveSystem(const WorldData& data, std::string_view cons
   return FindIn(data, console, name);
 }
 
-std::chrono::system_clock::time_point ConsoleNow(const WorldData& data) {
-  return data.console.clock.fixed_time.value_or(std::chrono::system_clock::now());
-}
-
 std::string MigratingState(bool inactive) {
   return inactive ? "Migrating - Not Activated" : "Migrating - Running";
+}
+
+Partition* MappedVios(ManagedSystem& system, const MigrationMapping& mapping) {
+  return FindMappedVios(system, mapping);
+}
+
+const Partition* MappedVios(const ManagedSystem& system, const MigrationMapping& mapping) {
+  return FindMappedVios(system, mapping);
 }
 
 void ReleaseReservation(WorldData& data, const Migration& move) {
@@ -114,7 +99,6 @@ void SettleMigrations(WorldData& data, std::chrono::steady_clock::time_point now
     }
     move.outcome = MigrationOutcome::kCompleted;
     move.final_progress = 100;
-    move.end_time = ConsoleNow(data);
   }
 }
 

@@ -20,17 +20,6 @@ namespace vantrel::hmcsim {
 [[nodiscard]] int MigrationProgress(const Migration& move,
                                     std::chrono::steady_clock::time_point now);
 
-// The phase a move at `progress` percent is in: Preparing, Transferring memory (or
-// configuration, when the partition is not running), Finishing; Finished once completed.
-[[nodiscard]] std::string MigrationPhase(const Migration& move, int progress);
-
-// The state word of the move: Migrating, Completed, Failed or Stopped.
-[[nodiscard]] std::string MigrationState(const Migration& move);
-
-// The time the move still needs at `now`, as HH:MM:SS.
-[[nodiscard]] std::string MigrationRemainingTime(const Migration& move,
-                                                 std::chrono::steady_clock::time_point now);
-
 // The system called `name`: one of this console's when `console` is empty, else one that
 // the other console at that address manages. Null when there is none.
 [[nodiscard]] ManagedSystem* FindMoveSystem(WorldData& data, std::string_view console,
@@ -38,11 +27,13 @@ namespace vantrel::hmcsim {
 [[nodiscard]] const ManagedSystem* FindMoveSystem(const WorldData& data, std::string_view console,
                                                   std::string_view name);
 
-// The console's clock: its fixed time when the world sets one, else the real clock.
-[[nodiscard]] std::chrono::system_clock::time_point ConsoleNow(const WorldData& data);
-
 // The state a moving partition shows: "Migrating - Running" or "Migrating - Not Activated".
 [[nodiscard]] std::string MigratingState(bool inactive);
+
+// The Virtual I/O Server of `system` that `mapping` names (by name or by ID), or null.
+[[nodiscard]] Partition* MappedVios(ManagedSystem& system, const MigrationMapping& mapping);
+[[nodiscard]] const Partition* MappedVios(const ManagedSystem& system,
+                                          const MigrationMapping& mapping);
 
 // Gives back to the target system what the move held there.
 void ReleaseReservation(WorldData& data, const Migration& move);

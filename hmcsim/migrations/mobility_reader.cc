@@ -31,6 +31,9 @@ void ReadPartitionMobility(const Json& system_json, ManagedSystem& system) {
     const auto partition = std::ranges::find(system.partitions, name, &Partition::name);
     if (partition == system.partitions.end()) continue;
     if (item.value("migration_disabled", false)) SetMigrationDisabled(*partition);
+    // msp comes first among the settings printed once set.
+    if (item.value("msp", false))
+      partition->optional_settings.insert(partition->optional_settings.begin(), {"msp", "1"});
     partition->simplified_remote_restart_capable =
         item.value("simplified_remote_restart_capable", false);
   }

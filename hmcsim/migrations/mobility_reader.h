@@ -16,8 +16,9 @@
 namespace vantrel::hmcsim {
 
 // Sets the mobility settings the partitions of `system_json` give ("migration_disabled",
-// "simplified_remote_restart_capable", both false by default) on the partitions of
-// `system`, which are already read.
+// "simplified_remote_restart_capable" and, for a Virtual I/O Server that is a mover service
+// partition, "msp", all false by default) on the partitions of `system`, which are already
+// read.
 void ReadPartitionMobility(const nlohmann::json& system_json, ManagedSystem& system);
 
 // Reads one managed system of the world file.

@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <expected>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "hmcsim/world/busy_partitions.h"
 #include "hmcsim/migrations/migration_records.h"
+#include "hmcsim/world/busy_partitions.h"
 #include "hmcsim/world/partition.h"
 #include "hmcsim/world/partition_states.h"
 #include "hmcsim/world/system_firmware.h"
@@ -143,7 +143,7 @@ struct IoSlot {
   std::string phys_loc;
   int bus_id = 0;
   std::string description;
-  std::vector<std::string> feature_codes;  // empty prints "none"
+  std::vector<std::string> feature_codes;   // empty prints "none"
   std::optional<PartitionRef> assigned_to;  // nullopt: the slot is free
   std::string pci_vendor_id = "FFFF";
   std::string pci_device_id = "FFFF";
@@ -183,7 +183,7 @@ struct ManagedSystem {
   std::vector<IoSlot> io_slots;
   std::vector<VirtualSwitch> virtual_switches;
   std::vector<Partition> partitions;  // in the console's listing order
-  SystemFirmware firmware;  // what lslic and lsupgdata report
+  SystemFirmware firmware;            // what lslic and lsupgdata report
 
   // "tttt-mmm*sssssss", the second name -m accepts.
   [[nodiscard]] std::string Mtms() const { return type_model + "*" + serial_num; }
@@ -200,7 +200,7 @@ struct RemoteConsole {
   std::string ipaddr;
   std::string user;
   std::string password;
-  bool keys_exchanged = false;  // a move may leave out the password
+  bool keys_exchanged = false;  // mkauthkeys set up this console's keys for `user` there
   std::vector<ManagedSystem> managed_systems;
 };
 
@@ -263,8 +263,8 @@ class World {
   using SystemChange = std::function<std::expected<void, std::string>(ManagedSystem& system)>;
   // Runs `change` on the system that `-m` names, under the world's lock, so that concurrent
   // commands see either all of a change or none of it.
-  [[nodiscard]] std::expected<void, ChangeRefused> ChangeManagedSystem(
-      std::string_view name, const SystemChange& change);
+  [[nodiscard]] std::expected<void, ChangeRefused> ChangeManagedSystem(std::string_view name,
+                                                                       const SystemChange& change);
 
   // A change that may touch several systems, other consoles and the records of moves at
   // once (a partition moving from one system to another): runs on a copy of the whole world

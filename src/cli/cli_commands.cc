@@ -51,15 +51,17 @@ const std::array kCommands = {
             {"SYSTEM", "LPAR", "TARGET"},
             "[--wait]",
             "Move a running partition to another managed system.",
-            "With --wait, reads the move's progress every 10 seconds until it "
-            "has completed "
-            "or failed (at most 24 hours).",
+            "With --wait, reads the partition's state every 10 seconds until "
+            "it is on TARGET,\nor back on SYSTEM without moving (at most 24 "
+            "hours).",
             RunLPMMigrate},
     Command{{"lpm", "status"},
-            {"SYSTEM", "LPAR"},
+            {"SYSTEM", "LPAR", "TARGET"},
             "",
-            "Show the progress of a partition's move.",
-            "",
+            "Show where a partition's move from SYSTEM to TARGET stands.",
+            "Reads the partition's state on SYSTEM (Migrating - ... while it "
+            "moves) and,\nonce it has left, whether TARGET lists it; the move is "
+            "not disturbed.",
             RunLPMStatus},
 };
 

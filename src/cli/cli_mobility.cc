@@ -29,16 +29,14 @@ nlohmann::ordered_json StatusJson(const console::LPMStatus &status) {
 }
 
 std::string StatusText(const console::LPMStatus &status) {
-  std::string text =
-      fmt::format("{} on {}: {}", status.LPARName, status.SourceSystem,
-                  status.State.empty() ? "no move" : status.State);
-  if (status.PercentComplete > 0)
-    text += fmt::format(", {}% complete", status.PercentComplete);
-  if (!status.RemainingTime.empty())
-    text += fmt::format(", {} remaining", status.RemainingTime);
-  if (!status.ErrorMessage.empty())
-    text += fmt::format(" ({})", status.ErrorMessage);
-  return text + "\n";
+  if (status.State == console::kLPMStateCompleted)
+    return fmt::format("{} has moved from {} to {}\n", status.LPARName,
+                       status.SourceSystem, status.TargetSystem);
+  return fmt::format("{} on {}: {}{}\n", status.LPARName, status.SourceSystem,
+                     status.State,
+                     console::isLPMMoving(status.State)
+                         ? fmt::format(" (moving to {})", status.TargetSystem)
+                         : "");
 }
 
 } // namespace
@@ -90,7 +88,8 @@ Result<Output> RunLPMMigrate(const CommandContext &context,
         json.dump(2) + "\n"};
   }
   const console::LPMWaitOutcome waited = console::WaitForLPMCompletion(
-      context.client, context.env, system, lpar, kPollInterval, kLongestWait);
+      context.client, context.env, system, target, lpar, kPollInterval,
+      kLongestWait);
   if (!waited.Outcome)
     return std::unexpected(waited.Outcome.error());
   const nlohmann::ordered_json json = {{"lpar", lpar},
@@ -103,8 +102,8 @@ Result<Output> RunLPMMigrate(const CommandContext &context,
 
 Result<Output> RunLPMStatus(const CommandContext &context,
                             const std::vector<std::string> &operands) {
-  const auto status =
-      console::GetLPMStatus(context.client, operands.at(0), operands.at(1));
+  const auto status = console::GetLPMStatus(context.client, operands.at(0),
+                                            operands.at(2), operands.at(1));
   if (!status)
     return std::unexpected(status.error());
   return Output{StatusText(*status), StatusJson(*status).dump(2) + "\n"};

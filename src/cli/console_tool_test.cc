@@ -26,6 +26,7 @@
 namespace vantrel::cli {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -34,7 +35,8 @@ using vantrel::testing::TempDir;
 
 constexpr const char *kPassword = "s3cret pa$$";
 
-// Two systems: "web 01" on sys-a can move to sys-b; "idle" is not running.
+// Two systems: "web 01" on sys-a can move to sys-b; "idle" is not running; the Virtual I/O
+// Server vios1 cannot move.
 constexpr const char *kWorldJson = R"json({
   "console": {
     "hostname": "hmc9", "serial_num": "ABC1234", "type_model": "7063-CR1",
@@ -215,6 +217,21 @@ TEST_F(ConsoleToolTest, MovesAPartitionAndFollowsIt) {
 
   const Ran on_target = Run({"lpars", "sys-b"});
   EXPECT_THAT(on_target.out, HasSubstr("\nweb 01 "));
+  // The wait only read listings: nothing stopped the move it followed.
+  std::vector<std::string> moves;
+  for (const auto &command : server_->ExecutedCommands()) {
+    if (command.line.starts_with("migrlpar"))
+      moves.push_back(command.line);
+  }
+  EXPECT_THAT(moves,
+              ElementsAre("migrlpar -o v -m sys-a -t sys-b -p \"web 01\"",
+                          "migrlpar -o m -m sys-a -t sys-b -p \"web 01\""));
+
+  const Ran status = Run({"lpm", "status", "sys-a", "web 01", "sys-b"});
+  ASSERT_EQ(status.status, kExitOk) << status.err;
+  EXPECT_EQ(status.out, "web 01 has moved from sys-a to sys-b\n");
+  const Ran json = Run({"lpm", "status", "sys-a", "web 01", "sys-b", "--json"});
+  EXPECT_EQ(nlohmann::json::parse(json.out)["state"], "Completed");
 }
 
 TEST_F(ConsoleToolTest, FailuresPrintOneLineAndExitNonZero) {
@@ -263,10 +280,10 @@ TEST_F(ConsoleToolTest, FailuresPrintOneLineAndExitNonZero) {
        kExitFailed,
        "failed to get system firmware"},
       {"partition that cannot move",
-       {"lpm", "validate", "sys-a", "idle", "sys-b"},
+       {"lpm", "validate", "sys-a", "vios1", "sys-b"},
        Variables(),
        kExitFailed,
-       "idle cannot move from sys-a to sys-b"},
+       "vios1 cannot move from sys-a to sys-b"},
       {"no user", {"systems"}, no_user, kExitFailed, "HMC_USERNAME is not set"},
       {"unreadable port",
        {"systems"},

@@ -410,14 +410,12 @@ TEST_F(ObjectsTest, PartitionOperationsSendWhatTheClientSendsWithTheCurrentNames
        [&] { return outcome(DLPARRemoveIOSlot(client, sys, lp, "21010018")); }},
       {"IsMobileCapable", [](const LPARObj& o) { return outcome(o.IsMobileCapable()); },
        [&] { return outcome(IsLPARMobileCapable(client, sys, lp)); }},
-      {"MigrationStatus", [](const LPARObj& o) { return outcome(o.MigrationStatus()); },
-       [&] { return outcome(GetLPMStatus(client, sys, lp)); }},
+      {"MigrationStatus", [](const LPARObj& o) { return outcome(o.MigrationStatus("sys2")); },
+       [&] { return outcome(GetLPMStatus(client, sys, "sys2", lp)); }},
       {"CancelMigration", [](const LPARObj& o) { return outcome(o.CancelMigration()); },
        [&] { return outcome(CancelLPM(client, sys, lp)); }},
       {"RecoverMigration", [](const LPARObj& o) { return outcome(o.RecoverMigration()); },
        [&] { return outcome(RecoverLPM(client, sys, lp)); }},
-      {"MigrationHistory", [](const LPARObj& o) { return outcome(o.MigrationHistory()); },
-       [&] { return outcome(GetLPMMigrationHistory(client, sys, lp)); }},
       {"EnableSRR", [](const LPARObj& o) { return outcome(o.EnableSRR()); },
        [&] { return outcome(EnableSimplifiedRemoteRestart(client, sys, lp)); }},
       {"DisableSRR", [](const LPARObj& o) { return outcome(o.DisableSRR()); },
@@ -446,6 +444,9 @@ TEST_F(ObjectsTest, PartitionOperationsSendWhatTheClientSendsWithTheCurrentNames
     EXPECT_EQ(object_lines, client_lines) << c.name;
     EXPECT_EQ(by_object, by_client) << c.name;
   }
+  // The console has no history of moves: both ways fail alike and send nothing.
+  EXPECT_EQ(outcome(web.MigrationHistory()), outcome(GetLPMMigrationHistory(client, sys, lp)));
+  EXPECT_THAT(TakeLines(), IsEmpty());
 }
 
 TEST_F(ObjectsTest, SystemOperationsSendWhatTheClientSendsWithTheCurrentName) {

@@ -1,6 +1,8 @@
 // lssyscfg: the managed systems (-r sys), their partitions (-r lpar) and the partitions'
 // profiles (-r prof).
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -8,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/hmc_command.h"
-#include "hmcsim/commands/mobility/mobility_attributes.h"
 #include "hmcsim/commands/partition_filter.h"
 #include "hmcsim/commands/partition_records.h"
 #include "hmcsim/console/record_format.h"
@@ -34,11 +33,13 @@ const HmcOptionSpec kLssyscfgSpec = {.usage = kLssyscfgUsage,
                                      .field_list = true};
 
 // Capabilities a powered-off system still reports; the others read "unavailable".
-constexpr std::string_view kKnownWhenDown[] = {
-    "addr_broadcast_perf_policy_capable", "firmware_power_saver_capable",
-    "hardware_power_saver_capable",       "hca_capable",
-    "huge_page_mem_capable",              "sni_msg_passing_capable",
-    "sp_failover_capable"};
+constexpr std::string_view kKnownWhenDown[] = {"addr_broadcast_perf_policy_capable",
+                                               "firmware_power_saver_capable",
+                                               "hardware_power_saver_capable",
+                                               "hca_capable",
+                                               "huge_page_mem_capable",
+                                               "sni_msg_passing_capable",
+                                               "sp_failover_capable"};
 
 bool KnownWhenDown(std::string_view capability) {
   return std::ranges::find(kKnownWhenDown, capability) != std::end(kKnownWhenDown);
@@ -84,8 +85,8 @@ Record SystemRecord(const ManagedSystem& system, const std::string& system_time)
   record.push_back({"max_lpars", down ? unavailable : std::to_string(system.max_lpars)});
   record.push_back({"max_power_ctrl_lpars", down ? "0" : "1"});
   if (down || system.Capability("powervm_lpar_remote_restart_capable") == "1") {
-    record.push_back(
-        {"max_remote_restart_capable_lpars", down ? unavailable : std::to_string(system.max_lpars)});
+    record.push_back({"max_remote_restart_capable_lpars",
+                      down ? unavailable : std::to_string(system.max_lpars)});
   }
   if (down || system.Capability("lpar_suspend_capable") == "1") {
     record.push_back(
@@ -150,18 +151,9 @@ Outcome ListSystems(const CommandContext& context, const HmcArguments& arguments
     systems = context.world.ManagedSystems();
   }
   const std::string system_time = SystemTime(context.world.Now(), context.world.Console().clock);
-  // Names that only -F asks for (see mobility_attributes.h).
-  const bool named_fields = arguments.fields && !arguments.fields->names.empty();
   std::vector<Record> records;
-  for (const ManagedSystem& system : systems) {
-    records.push_back(SystemRecord(system, system_time));
-    if (named_fields) AddSystemMobilityFields(system, records.back());
-  }
-  std::vector<std::string> names = SystemAttributeNames();
-  if (named_fields) {
-    names.insert(names.end(), SystemMobilityFieldNames().begin(), SystemMobilityFieldNames().end());
-  }
-  return PrintListing(records, arguments.fields, names);
+  for (const ManagedSystem& system : systems) records.push_back(SystemRecord(system, system_time));
+  return PrintListing(records, arguments.fields, SystemAttributeNames());
 }
 
 // The system -m names with the partitions --filter selects, or the console's error.
@@ -192,29 +184,13 @@ std::expected<std::unique_ptr<Selection>, Outcome> SelectForListing(
 }
 
 Outcome ListPartitions(const CommandContext& context, const HmcArguments& arguments) {
-  // mobility_capable is read apart from the console's own filters (see mobility_attributes.h).
-  HmcArguments console_filters = arguments;
-  MobilityFilter mobility;
-  if (const auto text = arguments.Value("--filter")) {
-    mobility = SplitMobilityFilter(*text);
-    console_filters.values.erase("--filter");
-    if (mobility.rest) console_filters.values.emplace("--filter", *mobility.rest);
-  }
-  auto selection = SelectForListing(context, console_filters, {"lpar_names", "lpar_ids"});
+  auto selection = SelectForListing(context, arguments, {"lpar_names", "lpar_ids"});
   if (!selection) return selection.error();
-  const bool named_fields = arguments.fields && !arguments.fields->names.empty();
   std::vector<Record> records;
   for (const Partition* partition : (*selection)->partitions) {
-    if (!MobilityFilterSelects(mobility, (*selection)->system, *partition)) continue;
     records.push_back(PartitionRecord(*partition, context.language));
-    if (named_fields) AddPartitionMobilityFields((*selection)->system, *partition, records.back());
   }
-  std::vector<std::string> names = PartitionAttributeNames();
-  if (named_fields) {
-    const auto& extra = PartitionMobilityFieldNames();
-    names.insert(names.end(), extra.begin(), extra.end());
-  }
-  return PrintListing(records, arguments.fields, names);
+  return PrintListing(records, arguments.fields, PartitionAttributeNames());
 }
 
 // Profiles of the selected partitions, in each partition's order; profile names that match

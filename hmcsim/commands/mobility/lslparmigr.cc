@@ -42,11 +42,11 @@ const std::vector<std::string>& MigrationAttributeNames() {
   return kNames;
 }
 
-// The latest move of the partition off `system` that is not forgotten, or null.
+// The latest move of the partition off `system`, or null.
 const Migration* LatestMove(const WorldData& data, const std::string& system, int lpar_id) {
   const auto& moves = data.migrations.moves;
   for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
-    if (!move->cleaned_up && move->source_system == system && move->lpar_id == lpar_id) {
+    if (move->source_system == system && move->lpar_id == lpar_id) {
       return &*move;
     }
   }

@@ -13,11 +13,12 @@ using ::testing::HasSubstr;
 TEST_F(EndlessMoves, LslparmigrListsEveryPartitionAndWhereAMoveGoes) {
   EXPECT_EQ(Out("lslparmigr -r lpar -m dst"),
             "name=vios2,lpar_id=1,migration_state=Not Migrating\n"
-            "name=taken,lpar_id=2,migration_state=Not Migrating\n");
-  EXPECT_EQ(Out("migrlpar -o m -m src -t dst -p idle --inactive"), "");
+            "name=taken,lpar_id=2,migration_state=Not Migrating\n"
+            "name=vios3,lpar_id=3,migration_state=Not Migrating\n");
+  EXPECT_EQ(Out("migrlpar -o m -m src -t dst -p idle"), "");
   EXPECT_EQ(Out("lslparmigr -r lpar -m 9009-22A*78C3200 --filter \"lpar_ids=3\""),
             "name=idle,lpar_id=3,migration_state=Migration Starting,migration_type=inactive,"
-            "dest_sys_name=dst,dest_lpar_id=3,source_msp_name=vios1,source_msp_id=1,"
+            "dest_sys_name=dst,dest_lpar_id=4,source_msp_name=vios1,source_msp_id=1,"
             "dest_msp_name=vios2,dest_msp_id=1,bytes_transmitted=0,bytes_remaining=0,"
             "remote_manager=,remote_user=\n");
 }

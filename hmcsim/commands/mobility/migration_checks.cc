@@ -9,18 +9,12 @@
 #include "hmcsim/commands/hmc_command.h"
 #include "hmcsim/commands/mksyscfg/partition_config.h"
 #include "hmcsim/commands/mobility/mobility_attributes.h"
+#include "hmcsim/commands/mobility/remote_keys.h"
 #include "hmcsim/migrations/migrations.h"
 #include "hmcsim/world/partition_states.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {
-
-const Partition* FindVios(const ManagedSystem& system, std::string_view name) {
-  for (const Partition& partition : system.partitions) {
-    if (partition.IsVirtualIoServer() && partition.name == name) return &partition;
-  }
-  return nullptr;
-}
 
 const Partition* FirstRunningVios(const ManagedSystem& system) {
   for (const Partition& partition : system.partitions) {
@@ -29,24 +23,13 @@ const Partition* FirstRunningVios(const ManagedSystem& system) {
   return nullptr;
 }
 
-// The other console's system, after its login is checked; or the message that refuses it.
+// The other console's system, once its keys let the user in; or the message that refuses it.
 std::expected<ManagedSystem*, std::string> RemoteTarget(WorldData& data, const RemoteLogin& login,
                                                         const std::string& target_name) {
-  const auto remote = std::ranges::find(data.remote_consoles, login.ipaddr, &RemoteConsole::ipaddr);
-  if (remote == data.remote_consoles.end()) {
-    return std::unexpected(
-        fmt::format("HSCLA2B0 The management console {} could not be reached.", login.ipaddr));
-  }
-  const bool accepted =
-      login.user == remote->user &&
-      (login.password ? *login.password == remote->password : remote->keys_exchanged);
-  if (!accepted) {
-    // The console's known message for a remote console that does not let the user in.
-    return std::unexpected(fmt::format(
-        "HSCL3653 The Secure Shell (SSH) communication configuration between the source and "
-        "target management consoles has not been set up properly for user {}. Please run the "
-        "mkauthkeys command to set up the SSH communication authentication keys.",
-        login.user));
+  const auto remote = FindRemoteConsole(data, login.ipaddr);
+  if (!remote) return std::unexpected(remote.error());
+  if (!RemoteKeysSetUp(**remote, login.user)) {
+    return std::unexpected(RemoteKeysMissingMessage(login.user));
   }
   ManagedSystem* target = FindMoveSystem(data, login.ipaddr, target_name);
   if (target == nullptr) {
@@ -107,18 +90,14 @@ void CheckPartition(const Partition& partition, bool inactive, Findings& finding
   } else if (!inactive && partition.state != "Running") {
     findings.Error(
         fmt::format("HSCLA2C7 The partition {} must be in the Running state for an "
-                    "active migration; it is in the {} state.",
+                    "active migration or in the Not Activated state for an inactive one; it "
+                    "is in the {} state.",
                     partition.name, partition.state));
   } else if (!inactive && partition.rmc_state != "active") {
     findings.Error(
         fmt::format("HSCLA2C8 The partition {} has no active RMC connection, which an "
                     "active migration needs.",
                     partition.name));
-  } else if (inactive && partition.state != "Not Activated") {
-    findings.Error(
-        fmt::format("HSCLA2C9 The partition {} must be in the Not Activated state for "
-                    "an inactive migration; it is in the {} state.",
-                    partition.name, partition.state));
   }
 }
 
@@ -163,23 +142,27 @@ void CheckResources(const ManagedSystem& target, const Partition& partition, Fin
   }
 }
 
-void CheckVios(const ManagedSystem& system, std::string_view name, bool must_run,
-               Findings& findings) {
-  const Partition* vios = FindVios(system, name);
+// The destination Virtual I/O Server a mapping names must exist and, for a live move, run.
+void CheckMappedVios(const ManagedSystem& target, const MigrationMapping& mapping, bool must_run,
+                     Findings& findings) {
+  const Partition* vios = MappedVios(target, mapping);
+  const std::string named = mapping.target_vios_id
+                                ? fmt::format("with ID {}", *mapping.target_vios_id)
+                                : mapping.target_vios;
   if (vios == nullptr) {
     findings.Error(
         fmt::format("HSCLA2CF The Virtual I/O Server {} was not found on the managed system {}.",
-                    name, system.name));
+                    named, target.name));
   } else if (must_run && vios->state != "Running") {
     findings.Error(
         fmt::format("HSCLA2D7 The Virtual I/O Server {} on the managed system {} is not running.",
-                    name, system.name));
+                    named, target.name));
   }
 }
 
-void CheckMappings(const ManagedSystem& source, const ManagedSystem& target,
-                   const Partition& partition, const std::vector<MigrationMapping>& mappings,
-                   bool fibre_channel, bool live, Findings& findings) {
+void CheckMappings(const ManagedSystem& target, const Partition& partition,
+                   const std::vector<MigrationMapping>& mappings, bool fibre_channel, bool live,
+                   Findings& findings) {
   const auto& clients = fibre_channel ? partition.adapters.fc : partition.adapters.scsi;
   for (const MigrationMapping& mapping : mappings) {
     const bool has_client = std::ranges::any_of(clients, [&](const VirtualStorageAdapter& a) {
@@ -191,8 +174,7 @@ void CheckMappings(const ManagedSystem& source, const ManagedSystem& target,
           "slot {}.",
           partition.name, fibre_channel ? "Fibre Channel" : "SCSI", mapping.client_slot));
     }
-    CheckVios(source, mapping.source_vios, false, findings);
-    CheckVios(target, mapping.target_vios, live, findings);
+    CheckMappedVios(target, mapping, live, findings);
   }
 }
 
@@ -244,44 +226,54 @@ std::expected<MovePlan, MoveRefusal> CheckMove(WorldData& data, const MoveReques
   auto found = FindTarget(*source, request.partition);
   if (!found) return alone(found.error());
   const Partition& partition = **found;
-  const bool live = !request.inactive;
+  // The console moves a partition that is not activated inactive, any other one live.
+  const bool inactive = partition.state == "Not Activated";
+  const bool live = !inactive;
 
   Findings findings;
-  CheckSystems(*source, *target, !request.remote, request.inactive, findings);
-  CheckPartition(partition, request.inactive, findings);
-  const std::string new_name = request.new_name.value_or(partition.name);
-  if (new_name.empty()) {
-    findings.Error(InvalidValueMessage("-n", new_name));
-  } else if (new_name.size() > kMaxNameLength) {
-    findings.Error(NameTooLongMessage("partition", new_name));
-  } else if (std::ranges::find(target->partitions, new_name, &Partition::name) !=
-             target->partitions.end()) {
+  CheckSystems(*source, *target, !request.remote, inactive, findings);
+  CheckPartition(partition, inactive, findings);
+  // A move keeps the partition's name.
+  if (std::ranges::find(target->partitions, partition.name, &Partition::name) !=
+      target->partitions.end()) {
     findings.Error(
         fmt::format("HSCLA2CB The partition name {} is already used on the destination "
                     "managed system {}.",
-                    new_name, target->name));
+                    partition.name, target->name));
   }
-  const int target_id = FreeTargetId(*target, partition.id);
+  if (request.profile && request.profile->empty()) {
+    findings.Error(InvalidValueMessage("-n", ""));
+  } else if (request.profile && request.profile->size() > kMaxNameLength) {
+    findings.Error(NameTooLongMessage("profile", *request.profile));
+  }
+  const int target_id = request.target_lpar_id.value_or(FreeTargetId(*target, partition.id));
   if (target_id == 0) {
     findings.Error(fmt::format(
         "HSCLA2F5 The destination managed system {} has no partition ID left.", target->name));
+  } else if (request.target_lpar_id &&
+             (target_id > target->max_lpars ||
+              std::ranges::find(target->partitions, target_id, &Partition::id) !=
+                  target->partitions.end())) {
+    findings.Error(
+        fmt::format("HSCLA2F6 The partition ID {} is not available on the destination managed "
+                    "system {}.",
+                    target_id, target->name));
   }
-  CheckPhysicalSlots(*source, partition, request.inactive, findings);
+  CheckPhysicalSlots(*source, partition, inactive, findings);
   if (live) CheckResources(*target, partition, findings);
-  for (const std::string& vios : request.vios) CheckVios(*target, vios, live, findings);
-  CheckMappings(*source, *target, partition, request.scsi_mappings, false, live, findings);
-  CheckMappings(*source, *target, partition, request.fc_mappings, true, live, findings);
+  CheckMappings(*target, partition, request.scsi_mappings, false, live, findings);
+  CheckMappings(*target, partition, request.fc_mappings, true, live, findings);
   if (live && !request.profile) {
     findings.Warning(fmt::format(
-        "HSCLA2D0 Without a profile name the migration replaces the profile that partition {} "
-        "runs with by its current configuration on the destination managed system.",
+        "HSCLA2D0 Without a profile name (-n) the migration replaces the profile that "
+        "partition {} runs with by its current configuration on the destination managed "
+        "system.",
         partition.name));
   }
   if (!findings.Clean()) return std::unexpected(findings.Refusal());
 
   const Partition* source_msp = FirstRunningVios(*source);
-  const Partition* target_msp =
-      request.vios.empty() ? FirstRunningVios(*target) : FindVios(*target, request.vios.front());
+  const Partition* target_msp = FirstRunningVios(*target);
   Migration move;
   move.source_system = source->name;
   move.lpar_name = partition.name;
@@ -289,11 +281,10 @@ std::expected<MovePlan, MoveRefusal> CheckMove(WorldData& data, const MoveReques
   move.target_system = target->name;
   move.target_console = request.remote ? request.remote->ipaddr : "";
   move.remote_user = request.remote ? request.remote->user : "";
-  move.target_lpar_name = new_name;
+  move.target_lpar_name = partition.name;
   move.target_lpar_id = target_id;
   move.target_profile = request.profile.value_or("");
-  move.inactive = request.inactive;
-  move.target_vios = request.vios;
+  move.inactive = inactive;
   move.scsi_mappings = request.scsi_mappings;
   move.fc_mappings = request.fc_mappings;
   move.prior_state = partition.state;
@@ -304,8 +295,8 @@ std::expected<MovePlan, MoveRefusal> CheckMove(WorldData& data, const MoveReques
   move.source_msp_id = source_msp != nullptr ? source_msp->id : 0;
   move.target_msp = target_msp != nullptr ? target_msp->name : "";
   move.target_msp_id = target_msp != nullptr ? target_msp->id : 0;
-  std::optional<std::chrono::seconds> timeout;
-  if (request.timeout_seconds) timeout = std::chrono::seconds(*request.timeout_seconds);
+  std::optional<std::chrono::minutes> timeout;
+  if (request.wait_minutes) timeout = std::chrono::minutes(*request.wait_minutes);
   return MovePlan{.move = std::move(move), .timeout = timeout, .warnings = findings.Warnings()};
 }
 

@@ -30,14 +30,15 @@ struct MoveRefusal {
 // A move that passed the checks.
 struct MovePlan {
   Migration move;                               // everything but its timing and outcome
-  std::optional<std::chrono::seconds> timeout;  // the move fails when it takes longer
+  std::optional<std::chrono::minutes> timeout;  // -w: the move fails when it takes longer
   std::vector<std::string> warnings;
 };
 
 // Checks the request against `data` (without changing it): systems, the other console's
-// login, the partition's kind, state and mobility, its new name and ID on the target, its
-// physical slots, the target's free memory and processors, the Virtual I/O Servers and the
-// mappings. Every problem found is reported at once, as a validation does.
+// login, the partition's kind, state (Running: an active move; Not Activated: an inactive
+// one) and mobility, its name and ID on the target, the profile name, its physical slots,
+// the target's free memory and processors, and the mappings. Every problem found is
+// reported at once, as a validation does.
 [[nodiscard]] std::expected<MovePlan, MoveRefusal> CheckMove(WorldData& data,
                                                              const MoveRequest& request);
 

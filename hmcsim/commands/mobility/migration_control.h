@@ -1,17 +1,15 @@
 #ifndef VANTREL_HMCSIM_COMMANDS_MOBILITY_MIGRATION_CONTROL_H_
 #define VANTREL_HMCSIM_COMMANDS_MOBILITY_MIGRATION_CONTROL_H_
 
-// What `migrlpar` does with a move the console already knows: start it (-o m), report it
-// (-o s), stop it (-o c), recover the partition of a failed one (-o r), forget a finished
-// one (-o l) and list a partition's moves (-o h). A partition's move is the latest one that
-// took it off this system, or brought it to this system under the name given.
+// What `migrlpar` does with a move the console already knows: start it (-o m), stop it
+// (-o s) and recover the partition of a failed one (-o r). A partition's move is the latest
+// one that took it off this system, or brought it to this system.
 //
 // The codes and texts of the refusals are ours (see migration_checks.h).
 
 #include <chrono>
 #include <expected>
 #include <string>
-#include <vector>
 
 #include "hmcsim/commands/mobility/migration_checks.h"
 #include "hmcsim/commands/partition_target.h"
@@ -20,10 +18,9 @@
 
 namespace vantrel::hmcsim::commands {
 
-// When a move starts, on the steady clock and on the console's, and how long it takes.
+// When a move starts, on the steady clock, and how long it takes.
 struct MoveTiming {
   std::chrono::steady_clock::time_point now;
-  std::chrono::system_clock::time_point console_now;
   std::chrono::milliseconds duration{0};
 };
 
@@ -37,24 +34,12 @@ void StartMigration(WorldData& data, MovePlan plan, const MoveTiming& timing);
 [[nodiscard]] std::expected<Migration*, std::string> FindPartitionMove(
     WorldData& data, const std::string& system_name, const PartitionTarget& target);
 
-// -o s: state, progress, remaining_time, dest_sys, error and phase of the move.
-[[nodiscard]] Record StatusRecord(const Migration& move, std::chrono::steady_clock::time_point now);
-
-// -o c: stops a running move before it finishes; the partition stays on its source as it was.
-[[nodiscard]] std::expected<void, std::string> CancelMove(
-    WorldData& data, Migration& move, std::chrono::steady_clock::time_point now);
+// -o s: stops a running move before it finishes; the partition stays on its source as it was.
+[[nodiscard]] std::expected<void, std::string> StopMove(WorldData& data, Migration& move,
+                                                        std::chrono::steady_clock::time_point now);
 
 // -o r: brings the partition of a failed move back to the state it had before the move.
 [[nodiscard]] std::expected<void, std::string> RecoverMove(WorldData& data, Migration& move);
-
-// -o l: forgets a finished move (a failed one once recovered); its history stays.
-[[nodiscard]] std::expected<void, std::string> CleanUpMove(Migration& move);
-
-// -o h: every move of the partition, oldest first, forgotten ones included; the error is
-// HSCL8012 when neither the system has the partition nor any move names it.
-[[nodiscard]] std::expected<std::vector<Record>, std::string> HistoryRecords(
-    WorldData& data, const std::string& system_name, const PartitionTarget& target,
-    std::chrono::steady_clock::time_point now);
 
 }  // namespace vantrel::hmcsim::commands
 

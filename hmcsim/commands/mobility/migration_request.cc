@@ -9,7 +9,7 @@ namespace vantrel::hmcsim::commands {
 namespace {
 
 // The pieces of `text` between `separator`s, empty ones included.
-std::vector<std::string> Split(std::string_view text, char separator) {
+std::vector<std::string> SplitMigrationFields(std::string_view text, char separator) {
   std::vector<std::string> pieces;
   std::size_t start = 0;
   while (true) {
@@ -20,64 +20,85 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   }
 }
 
-std::expected<void, shell::Outcome> ReadMappingData(const std::string& data, MoveRequest& request) {
+// A number field of a mapping or of the data; nullopt when it is no number in range.
+std::optional<int> MigrationNumber(std::string_view text, int min, int max) {
+  const auto number = ReadInteger(text, min, max);
+  if (!number) return std::nullopt;
+  return static_cast<int>(*number);
+}
+
+std::expected<void, shell::Outcome> ReadMigrationData(const std::string& data,
+                                                      MoveRequest& request) {
   const auto attributes = ParseConfigData(data);
   if (!attributes) return std::unexpected(ConsoleError(attributes.error()));
   for (const ConfigAttribute& attribute : *attributes) {
-    std::vector<MigrationMapping>* target = nullptr;
-    if (attribute.name == "virtual_scsi_mappings") target = &request.scsi_mappings;
-    if (attribute.name == "virtual_fc_mappings") target = &request.fc_mappings;
-    if (target == nullptr) {
+    if (attribute.name == "dest_lpar_id") {
+      request.target_lpar_id = MigrationNumber(attribute.value, 1, 65535);
+      if (!request.target_lpar_id) {
+        return std::unexpected(ConsoleError(InvalidValueMessage(attribute.name, attribute.value)));
+      }
+      continue;
+    }
+    const bool fibre_channel = attribute.name == "virtual_fc_mappings";
+    if (!fibre_channel && attribute.name != "virtual_scsi_mappings") {
       return std::unexpected(ConsoleError(UnknownAttributeMessage(attribute.name)));
     }
-    auto mappings = ReadMappings(attribute.name, attribute.value);
+    auto mappings = ReadMappings(attribute.name, attribute.value, fibre_channel);
     if (!mappings) return std::unexpected(ConsoleError(mappings.error()));
-    *target = std::move(*mappings);
+    (fibre_channel ? request.fc_mappings : request.scsi_mappings) = std::move(*mappings);
   }
   return {};
 }
 
 std::expected<std::optional<RemoteLogin>, shell::Outcome> ReadRemoteLogin(
-    const HmcArguments& arguments, const std::string& login_user, std::string_view usage) {
+    const HmcArguments& arguments, const std::string& remote_user, std::string_view usage) {
   const auto ipaddr = arguments.Value("--ip");
   if (!ipaddr) {
-    if (arguments.Value("-u") || arguments.Value("--passwd")) {
+    if (arguments.Value("-u")) {
       return std::unexpected(
-          UsageError("The -u and --passwd options are only valid with the --ip option.", usage));
+          UsageError("The -u option is only valid with the --ip option.", usage));
     }
     return std::nullopt;
   }
-  return RemoteLogin{.ipaddr = *ipaddr,
-                     .user = arguments.Value("-u").value_or(login_user),
-                     .password = arguments.Value("--passwd")};
+  return RemoteLogin{.ipaddr = *ipaddr, .user = remote_user};
 }
 
 }  // namespace
 
 std::expected<std::vector<MigrationMapping>, std::string> ReadMappings(std::string_view attribute,
-                                                                       std::string_view value) {
+                                                                       std::string_view value,
+                                                                       bool fibre_channel) {
   const auto elements = SplitConfigList(value);
   if (!elements) return std::unexpected(elements.error());
   std::vector<MigrationMapping> mappings;
   for (const std::string& element : *elements) {
-    const std::vector<std::string> fields = Split(element, '/');
-    const auto number = [&](std::size_t index) { return ReadInteger(fields[index], 0, 65535); };
-    if ((fields.size() != 5 && fields.size() != 6) || !number(0) || !number(2) || !number(4) ||
-        fields[1].empty() || fields[3].empty()) {
-      return std::unexpected(InvalidValueMessage(attribute, element));
+    const std::vector<std::string> fields = SplitMigrationFields(element, '/');
+    const std::size_t most = fibre_channel ? 5 : 4;
+    const auto invalid = [&] { return std::unexpected(InvalidValueMessage(attribute, element)); };
+    if (fields.size() < 3 || fields.size() > most) return invalid();
+    MigrationMapping mapping;
+    const std::optional<int> client_slot = MigrationNumber(fields[0], 0, 65535);
+    if (!client_slot) return invalid();
+    mapping.client_slot = *client_slot;
+    mapping.target_vios = fields[1];
+    if (!fields[2].empty()) {
+      mapping.target_vios_id = MigrationNumber(fields[2], 1, 65535);
+      if (!mapping.target_vios_id) return invalid();
     }
-    mappings.push_back({.client_slot = static_cast<int>(*number(0)),
-                        .source_vios = fields[1],
-                        .source_slot = static_cast<int>(*number(2)),
-                        .target_vios = fields[3],
-                        .target_slot = static_cast<int>(*number(4)),
-                        .device = fields.size() == 6 ? fields[5] : ""});
+    // Exactly one of the name and the ID names the destination Virtual I/O Server.
+    if (mapping.target_vios.empty() == !mapping.target_vios_id) return invalid();
+    if (fields.size() > 3 && !fields[3].empty()) {
+      mapping.target_slot = MigrationNumber(fields[3], 2, 65535);
+      if (!mapping.target_slot) return invalid();
+    }
+    if (fields.size() > 4) mapping.device = fields[4];
+    mappings.push_back(std::move(mapping));
   }
   return mappings;
 }
 
 std::expected<MoveRequest, shell::Outcome> ReadMoveRequest(const HmcArguments& arguments,
-                                                           const std::string& login_user,
+                                                           const std::string& remote_user,
                                                            std::string_view usage) {
   MoveRequest request;
   const auto source = arguments.Value("-m");
@@ -89,30 +110,20 @@ std::expected<MoveRequest, shell::Outcome> ReadMoveRequest(const HmcArguments& a
   auto partition = ReadPartitionTarget(arguments, "-p", usage);
   if (!partition) return std::unexpected(partition.error());
   request.partition = *partition;
-  request.inactive = arguments.Has("--inactive");
-  request.new_name = arguments.Value("-n");
-  request.profile = arguments.Value("-f");
-  if (const auto vios = arguments.Value("--vios")) {
-    for (std::string& name : Split(*vios, ',')) {
-      if (name.empty()) {
-        return std::unexpected(
-            UsageError(fmt::format("An invalid value was entered for --vios: {}", *vios), usage));
-      }
-      request.vios.push_back(std::move(name));
+  request.profile = arguments.Value("-n");
+  if (const auto wait = arguments.Value("-w")) {
+    request.wait_minutes = MigrationNumber(*wait, 1, 1440);
+    if (!request.wait_minutes) {
+      return std::unexpected(
+          UsageError(fmt::format("An invalid value was entered for -w: {}", *wait), usage));
     }
-  }
-  if (const auto timeout = arguments.Value("--timeout")) {
-    const auto seconds = ReadInteger(*timeout, 1, 86400);
-    if (!seconds) {
-      return std::unexpected(UsageError(
-          fmt::format("An invalid value was entered for --timeout: {}", *timeout), usage));
-    }
-    request.timeout_seconds = static_cast<int>(*seconds);
   }
   if (const auto data = arguments.Value("-i")) {
-    if (auto read = ReadMappingData(*data, request); !read) return std::unexpected(read.error());
+    if (auto read = ReadMigrationData(*data, request); !read) {
+      return std::unexpected(read.error());
+    }
   }
-  auto remote = ReadRemoteLogin(arguments, login_user, usage);
+  auto remote = ReadRemoteLogin(arguments, remote_user, usage);
   if (!remote) return std::unexpected(remote.error());
   request.remote = std::move(*remote);
   return request;

@@ -1,10 +1,11 @@
 #ifndef VANTREL_HMCSIM_COMMANDS_MOBILITY_MIGRATION_REQUEST_H_
 #define VANTREL_HMCSIM_COMMANDS_MOBILITY_MIGRATION_REQUEST_H_
 
-// The move a `migrlpar -o v|m` line asks for, read from its options as the console client
-// writes them: -m SOURCE -t TARGET {-p NAME | --id ID} [--inactive] [-n NEW_NAME]
-// [-f PROFILE] [--ip ADDRESS [-u USER] [--passwd PASSWORD]] [--vios "A,B"]
-// [-i "virtual_scsi_mappings=..."] [--timeout SECONDS].
+// The move a `migrlpar -o v|m` line asks for, read from the options of a real console:
+// -m SOURCE -t TARGET [--ip ADDRESS [-u USER]] {-p NAME | --id ID} [-n PROFILE]
+// [-i "DATA"] [-w MINUTES]. DATA may hold virtual_scsi_mappings, virtual_fc_mappings and
+// dest_lpar_id. Whether the move is active or inactive is for the partition's state to say,
+// and the partition keeps its name.
 
 #include <expected>
 #include <optional>
@@ -17,11 +18,11 @@
 
 namespace vantrel::hmcsim::commands {
 
-// The login on another console that manages the target system.
+// The login on another console that manages the target system, with the keys mkauthkeys set
+// up (a console's migrlpar takes no password).
 struct RemoteLogin {
   std::string ipaddr;
   std::string user;
-  std::optional<std::string> password;  // nullopt: the consoles exchanged keys
 };
 
 // What a validation or a move is asked to do.
@@ -29,26 +30,26 @@ struct MoveRequest {
   std::string source_system;
   std::string target_system;
   PartitionTarget partition;
-  bool inactive = false;
-  std::optional<std::string> new_name;
-  std::optional<std::string> profile;
-  std::vector<std::string> vios;
+  std::optional<std::string> profile;  // -n: the profile to write on the target
   std::vector<MigrationMapping> scsi_mappings;
   std::vector<MigrationMapping> fc_mappings;
-  std::optional<int> timeout_seconds;
+  std::optional<int> target_lpar_id;  // dest_lpar_id
+  std::optional<int> wait_minutes;    // -w
   std::optional<RemoteLogin> remote;
 };
 
-// Reads the request of a validation or a move; `login_user` is the user a remote login
-// defaults to. A bad line is the usage error (or, for -i data the console cannot read, its
+// Reads the request of a validation or a move; `remote_user` is the user of a remote login
+// (RemoteUser). A bad line is the usage error (or, for -i data the console cannot read, its
 // HSCL message) the command answers with.
 [[nodiscard]] std::expected<MoveRequest, shell::Outcome> ReadMoveRequest(
-    const HmcArguments& arguments, const std::string& login_user, std::string_view usage);
+    const HmcArguments& arguments, const std::string& remote_user, std::string_view usage);
 
-// The mappings of one -i list value: elements CLIENT/SOURCE_VIOS/SOURCE_SLOT/TARGET_VIOS/
-// TARGET_SLOT[/DEVICE]; the error is the console's message.
+// The mappings of one -i list value. SCSI elements are CLIENT_SLOT/[VIOS_NAME]/[VIOS_ID]
+// [/VIOS_SLOT], Fibre Channel ones CLIENT_SLOT/[VIOS_NAME]/[VIOS_ID][/[VIOS_SLOT][/PORT]],
+// each naming the destination Virtual I/O Server by exactly one of name and ID; the error
+// is the console's message.
 [[nodiscard]] std::expected<std::vector<MigrationMapping>, std::string> ReadMappings(
-    std::string_view attribute, std::string_view value);
+    std::string_view attribute, std::string_view value, bool fibre_channel);
 
 }  // namespace vantrel::hmcsim::commands
 

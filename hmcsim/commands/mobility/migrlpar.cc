@@ -1,8 +1,6 @@
-// migrlpar: moves partitions between managed systems (partition mobility), in the forms the
-// console client uses: -o v (validate, also --suggestedvios), -o m (validate and move), -o s
-// (the move's status), -o c (stop it), -o r (recover after a failure), -o l (forget a
-// finished move) and -o h (the partition's moves). See hmcsim/README.md for where these
-// differ from a real console's options.
+// migrlpar: moves partitions between managed systems (partition mobility) in the forms of a
+// real console: -o v (validate), -o m (validate and move), -o s (stop a move in progress)
+// and -o r (recover after a failure). See hmcsim/README.md for the options it takes.
 
 #include <fmt/format.h>
 
@@ -17,8 +15,8 @@
 #include "hmcsim/commands/mobility/migration_control.h"
 #include "hmcsim/commands/mobility/migration_request.h"
 #include "hmcsim/commands/mobility/mobility_commands.h"
+#include "hmcsim/commands/mobility/remote_keys.h"
 #include "hmcsim/commands/partition_target.h"
-#include "hmcsim/migrations/migrations.h"
 
 namespace vantrel::hmcsim::commands {
 namespace {
@@ -26,43 +24,39 @@ namespace {
 using shell::Outcome;
 
 constexpr std::string_view kMigrlparUsage =
-    "Usage: migrlpar -o {m | v | s | c | r | l | h} -m managed-system\n"
+    "Usage: migrlpar -o m | r | s | v | set -m managed-system\n"
     "                [-t target-managed-system]\n"
-    "                [--ip IP-address [-u user-ID] [--passwd password]]\n"
-    "                {-p partition-name | --id partition-ID}\n"
-    "                [-n new-partition-name] [-f profile-name] [--inactive]\n"
-    "                [--vios \"VIOS-names\"] [-i \"input-data\"] [--timeout seconds]\n"
-    "                [--suggestedvios] [--help]\n";
+    "                [--ip IP-address [-u user-ID]]\n"
+    "                {-p partition-name | --id partition-ID | --all}\n"
+    "                [-n profile-name]\n"
+    "                [--redundantvios {0 | 1 | 2}] [--mpio {1 | 2}]\n"
+    "                [--vlanbridge {1 | 2}] [--vsi {1 | 2}]\n"
+    "                [--npivval {port | portdisk}]\n"
+    "                [-f input-data-file | -i \"input-data\"]\n"
+    "                [-w wait-time] [-d detail-level] [--force] [-v]\n"
+    "                [--help]\n";
 
-const HmcOptionSpec kMigrlparSpec = {.usage = kMigrlparUsage,
-                                     .valued = {"-o", "-m", "-t", "-p", "--id", "-n", "-f", "-i",
-                                                "--ip", "-u", "--passwd", "--vios", "--timeout"},
-                                     .flags = {"--inactive", "--suggestedvios"},
-                                     .field_list = false};
+// The options of a real console's migrlpar; those that change nothing this console
+// simulates are refused as not simulated.
+const HmcOptionSpec kMigrlparSpec = {
+    .usage = kMigrlparUsage,
+    .valued = {"-o", "-m", "-t", "-p", "--id", "-n", "-f", "-i", "--ip", "-u", "-w", "-d",
+               "--redundantvios", "--mpio", "--vlanbridge", "--vsi", "--npivval"},
+    .flags = {"--all", "--force", "-v"},
+    .field_list = false};
 
-constexpr std::string_view kMigrlparOperations = "mvscrlh";
+constexpr std::string_view kMigrlparOperations = "mvsr";
 
-// The console's login name: a remote login defaults to the same user.
-std::string LoginUser(const CommandContext& context) {
-  for (const auto& [name, value] : context.invocation.environment) {
-    if (name == "USER") return value;
+// An option of the real command that this console does not simulate, if the line has one.
+std::optional<std::string_view> UnsimulatedOption(const HmcArguments& arguments) {
+  for (const std::string_view valued :
+       {"-f", "-d", "--redundantvios", "--mpio", "--vlanbridge", "--vsi", "--npivval"}) {
+    if (arguments.Value(valued)) return valued;
   }
-  return "hscroot";
-}
-
-// -o v --suggestedvios: the running Virtual I/O Servers of the target, one per line.
-Outcome SuggestVios(const CommandContext& context, const MoveRequest& request) {
-  WorldData data = context.world.Snapshot();
-  const auto checked = CheckMove(data, request);
-  if (!checked && checked.error().message) return ConsoleError(*checked.error().message);
-  const ManagedSystem* target =
-      request.remote ? FindMoveSystem(data, request.remote->ipaddr, request.target_system)
-                     : FindLocalSystem(data, request.target_system);
-  std::string out;
-  for (const Partition& partition : target->partitions) {
-    if (partition.IsVirtualIoServer() && partition.state == "Running") out += partition.name + "\n";
+  for (const std::string_view flag : {"--all", "--force", "-v"}) {
+    if (arguments.Has(flag)) return flag;
   }
-  return {.out = std::move(out), .err = "", .status = 0};
+  return std::nullopt;
 }
 
 Outcome Validate(const CommandContext& context, const MoveRequest& request) {
@@ -74,7 +68,6 @@ Outcome Validate(const CommandContext& context, const MoveRequest& request) {
 
 Outcome Move(const CommandContext& context, const MoveRequest& request) {
   const MoveTiming timing{.now = std::chrono::steady_clock::now(),
-                          .console_now = context.world.Now(),
                           .duration = context.world.Durations().migration};
   std::optional<MoveRefusal> refusal;
   std::vector<std::string> warnings;
@@ -93,25 +86,7 @@ Outcome Move(const CommandContext& context, const MoveRequest& request) {
   return AcceptedOutcome(warnings);
 }
 
-Outcome Status(const CommandContext& context, const std::string& system,
-               const PartitionTarget& target) {
-  WorldData data = context.world.Snapshot();
-  const auto move = FindPartitionMove(data, system, target);
-  if (!move) return ConsoleError(move.error());
-  return {.out = FormatAttributes(StatusRecord(**move, std::chrono::steady_clock::now())) + "\n",
-          .err = "",
-          .status = 0};
-}
-
-Outcome History(const CommandContext& context, const std::string& system,
-                const PartitionTarget& target) {
-  WorldData data = context.world.Snapshot();
-  const auto records = HistoryRecords(data, system, target, std::chrono::steady_clock::now());
-  if (!records) return ConsoleError(records.error());
-  return PrintListing(*records, std::nullopt, {});
-}
-
-// -o c, -o r and -o l: a change of the partition's move, all or nothing.
+// -o s and -o r: a change of the partition's move, all or nothing.
 Outcome ChangeMove(const CommandContext& context, char operation, const std::string& system,
                    const PartitionTarget& target) {
   const auto now = std::chrono::steady_clock::now();
@@ -119,9 +94,8 @@ Outcome ChangeMove(const CommandContext& context, char operation, const std::str
       context.world.ChangeWorld([&](WorldData& data) -> std::expected<void, std::string> {
         auto move = FindPartitionMove(data, system, target);
         if (!move) return std::unexpected(move.error());
-        if (operation == 'c') return CancelMove(data, **move, now);
-        if (operation == 'r') return RecoverMove(data, **move);
-        return CleanUpMove(**move);
+        if (operation == 's') return StopMove(data, **move, now);
+        return RecoverMove(data, **move);
       });
   if (!changed) return ConsoleError(changed.error());
   return Done();
@@ -140,21 +114,22 @@ Outcome Migrlpar(const CommandContext& context) {
                       kMigrlparUsage);
   }
   const char op = operation->front();
-  if (arguments->Has("--suggestedvios") && op != 'v') {
-    return UsageError("The --suggestedvios option is only valid with -o v.", kMigrlparUsage);
+  if (arguments->Value("-f") && arguments->Value("-i")) {
+    return UsageError("The -f and -i options cannot be used together.", kMigrlparUsage);
+  }
+  if (const auto option = UnsimulatedOption(*arguments)) {
+    return NotSimulated(fmt::format("migrlpar {}", *option));
   }
   if (op == 'v' || op == 'm') {
-    const auto request = ReadMoveRequest(*arguments, LoginUser(context), kMigrlparUsage);
+    const auto request =
+        ReadMoveRequest(*arguments, RemoteUser(context, *arguments), kMigrlparUsage);
     if (!request) return request.error();
-    if (arguments->Has("--suggestedvios")) return SuggestVios(context, *request);
     return op == 'v' ? Validate(context, *request) : Move(context, *request);
   }
   const auto system = arguments->Value("-m");
   if (!system) return UsageError("A required option is missing: -m", kMigrlparUsage);
   const auto target = ReadPartitionTarget(*arguments, "-p", kMigrlparUsage);
   if (!target) return target.error();
-  if (op == 's') return Status(context, *system, *target);
-  if (op == 'h') return History(context, *system, *target);
   return ChangeMove(context, op, *system, *target);
 }
 

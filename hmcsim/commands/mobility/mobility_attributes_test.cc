@@ -1,6 +1,4 @@
-// lssyscfg's mobility attributes and filter, and chsyscfg's simplified remote restart switch.
-
-#include "hmcsim/commands/mobility/mobility_attributes.h"
+// lssyscfg's mobility attributes, and chsyscfg's simplified remote restart switch.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,48 +11,34 @@ namespace vantrel::hmcsim::testing {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 
-TEST(SplitMobilityFilterTest, TakesOutOnlyTheMobilityFilter) {
-  const struct {
-    std::string text;
-    std::optional<std::string> rest;
-    std::optional<std::vector<std::string>> mobility;
-  } cases[] = {
-      {"mobility_capable=1", std::nullopt, std::vector<std::string>{"1"}},
-      {"lpar_names=a,b", "lpar_names=a,b", std::nullopt},
-      {"lpar_names=a,mobility_capable=1,0,lpar_ids=3,4", "lpar_names=a,lpar_ids=3,4",
-       std::vector<std::string>{"1", "0"}},
-      {"mobility_capable=0,lpar_names=a b", "lpar_names=a b", std::vector<std::string>{"0"}},
-  };
-  for (const auto& c : cases) {
-    const commands::MobilityFilter filter = commands::SplitMobilityFilter(c.text);
-    EXPECT_EQ(filter.rest, c.rest) << c.text;
-    EXPECT_EQ(filter.mobility_capable, c.mobility) << c.text;
-  }
-}
-
-TEST_F(InstantMoves, LssyscfgAnswersTheMobilityNamesUnderF) {
-  EXPECT_EQ(Out("lssyscfg -r lpar -m src -F name,mobility_capable"),
-            "vios1,0\nweb 01,1\nidle,1\nphys,1\nlocked,0\nquiet,1\nflaky,1\n");
-  EXPECT_EQ(Out("lssyscfg -r lpar -m src -F name --filter \"mobility_capable=1\""),
-            "web 01\nidle\nphys\nquiet\nflaky\n");
-  EXPECT_EQ(Out("lssyscfg -r lpar -m src -F name --filter \"lpar_names=vios1,locked,idle,"
-                "mobility_capable=0\""),
-            "vios1\nlocked\n");
-  EXPECT_EQ(Out("lssyscfg -r lpar -m nomove --filter \"mobility_capable=1\" -F name"),
-            "No results were found.\n");
-  EXPECT_EQ(Out("lssyscfg -r sys -m src -F name,max_lpars_per_migrate,mobility_capable,"
-                "mover_service_lpar"),
-            "src,16,1,vios1\n");
-  EXPECT_EQ(Out("lssyscfg -r sys -m nomove -F name,max_lpars_per_migrate,mobility_capable,"
-                "mover_service_lpar"),
-            "nomove,0,0,none\n");
-  // Full listings stay those of a real console.
-  EXPECT_THAT(Out("lssyscfg -r lpar -m src"), Not(HasSubstr("mobility_capable")));
-  EXPECT_THAT(Out("lssyscfg -r sys -m src"), Not(HasSubstr("max_lpars_per_migrate")));
+// lssyscfg prints the mobility attributes a console has (the systems' capabilities, a
+// partition's msp and migration_disabled) and refuses names no console prints.
+TEST_F(InstantMoves, LssyscfgPrintsTheConsolesMobilityAttributesOnly) {
+  const std::string capabilities =
+      " -F name,active_lpar_mobility_capable,inactive_lpar_mobility_capable";
+  EXPECT_EQ(Out("lssyscfg -r sys -m src" + capabilities), "src,1,1\n");
+  EXPECT_EQ(Out("lssyscfg -r sys -m nomove" + capabilities), "nomove,0,0\n");
+  EXPECT_EQ(Out("lssyscfg -r lpar -m src --filter \"lpar_names=vios1,web 01\" -F "
+                "name,lpar_env,msp"),
+            "vios1,vioserver,1\nweb 01,aixlinux,null\n");
+  EXPECT_THAT(Out("lssyscfg -r lpar -m src --filter \"lpar_names=vios1\""), HasSubstr(",msp=1"));
   EXPECT_THAT(Out("lssyscfg -r lpar -m src --filter \"lpar_names=locked\""),
               HasSubstr(",migration_disabled=1"));
+  for (const auto& [line, name] : {
+           std::pair{"lssyscfg -r lpar -m src -F name,mobility_capable", "mobility_capable"},
+           std::pair{"lssyscfg -r sys -m src -F name,max_lpars_per_migrate",
+                     "max_lpars_per_migrate"},
+           std::pair{"lssyscfg -r sys -m src -F mobility_capable", "mobility_capable"},
+           std::pair{"lssyscfg -r sys -m src -F mover_service_lpar", "mover_service_lpar"},
+       }) {
+    const shell::Outcome outcome = Run(line);
+    EXPECT_EQ(outcome.status, 1) << line;
+    EXPECT_THAT(outcome.out, HasSubstr(std::string("The invalid attribute is ") + name + "."))
+        << line;
+  }
+  EXPECT_THAT(Run("lssyscfg -r lpar -m src -F name --filter \"mobility_capable=1\"").err,
+              HasSubstr("Usage: lssyscfg"));
 }
 
 TEST_F(InstantMoves, SimplifiedRemoteRestartChangesOnlyWhileNotActivated) {

@@ -9,6 +9,8 @@ namespace vantrel::hmcsim::commands {
 
 // migrlpar (validating, starting, following and stopping moves of partitions).
 void AddMigrlpar(CommandRegistry& registry);
+// mkauthkeys --ip (the keys that let this console log in to another one).
+void AddMkauthkeys(CommandRegistry& registry);
 // lslparmigr (the migration state of a system's partitions).
 void AddLslparmigr(CommandRegistry& registry);
 

@@ -12,13 +12,15 @@
 namespace vantrel::hmcsim::testing {
 
 // A frozen console with:
-// - src (16384 MB and 4.0 units free), holding vios1 (ID 1, a running Virtual I/O Server
-//   serving "web 01" a SCSI adapter in its slot 11), "web 01" (ID 2, running with RMC,
-//   4096 MB and 0.5 units, its SCSI client in slot 5), idle (ID 3, not activated), phys
-//   (ID 4, running, owning a physical slot), locked (ID 5, running, migration disabled),
-//   quiet (ID 6, running without RMC) and flaky (ID 7, running with RMC);
-// - dst (8192 MB and 2.0 units free), holding vios2 (ID 1, a running Virtual I/O Server)
-//   and taken (ID 2, not activated), so that a partition of ID 2 arrives with ID 3;
+// - src (16384 MB and 4.0 units free), holding vios1 (ID 1, a running Virtual I/O Server and
+//   mover service partition, serving "web 01" a SCSI adapter in its slot 11), "web 01" (ID 2,
+//   running with RMC, 4096 MB and 0.5 units, its SCSI client in slot 5), idle (ID 3, not
+//   activated), phys (ID 4, running, owning a physical slot), locked (ID 5, running, migration
+//   disabled), quiet (ID 6, running without RMC), flaky (ID 7, running with RMC), booting (ID 8, in
+//   Open Firmware) and taken (ID 9, running with RMC, a name dst uses too);
+// - dst (8192 MB and 2.0 units free), holding vios2 (ID 1, a running Virtual I/O Server),
+//   taken (ID 2, not activated) and vios3 (ID 3, a Virtual I/O Server that is not
+//   activated), so that a partition of ID 2 or 3 arrives with ID 4;
 // - small (1024 MB free), off (powered off), and nomove (cannot move partitions);
 // - another console at 10.9.9.9 (user hscroot, password "pa ss"), managing far.
 // The next move of flaky is arranged to fail at 40% ("HSCLA318 The mover service partition
@@ -38,7 +40,7 @@ inline constexpr const char* kMobilityWorldJson = R"json({
                    "lpar_id": 4, "lpar_name": "phys"}],
      "partitions": [
        {"name": "vios1", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
-        "rmc_ipaddr": "10.0.0.1",
+        "rmc_ipaddr": "10.0.0.1", "msp": true,
         "profiles": [{"name": "default", "virtual_adapters": {
           "scsi": [{"slot": 11, "adapter_type": "server", "remote_lpar_id": 2,
                     "remote_slot": 5}]}}]},
@@ -55,6 +57,10 @@ inline constexpr const char* kMobilityWorldJson = R"json({
         "migration_disabled": true, "profiles": [{"name": "default"}]},
        {"name": "quiet", "lpar_id": 6, "state": "Running", "profiles": [{"name": "default"}]},
        {"name": "flaky", "lpar_id": 7, "state": "Running", "rmc_ipaddr": "10.0.0.7",
+        "profiles": [{"name": "default"}]},
+       {"name": "booting", "lpar_id": 8, "state": "Open Firmware",
+        "profiles": [{"name": "default"}]},
+       {"name": "taken", "lpar_id": 9, "state": "Running", "rmc_ipaddr": "10.0.0.9",
         "profiles": [{"name": "default"}]}
      ]},
     {"name": "dst", "type_model": "9105-42A", "serial_num": "7812345",
@@ -63,7 +69,8 @@ inline constexpr const char* kMobilityWorldJson = R"json({
      "partitions": [
        {"name": "vios2", "lpar_id": 1, "lpar_env": "vioserver", "state": "Running",
         "rmc_ipaddr": "10.0.1.1", "profiles": [{"name": "default"}]},
-       {"name": "taken", "lpar_id": 2, "profiles": [{"name": "default"}]}
+       {"name": "taken", "lpar_id": 2, "profiles": [{"name": "default"}]},
+       {"name": "vios3", "lpar_id": 3, "lpar_env": "vioserver", "profiles": [{"name": "default"}]}
      ]},
     {"name": "small", "type_model": "9105-42A", "serial_num": "7800001",
      "memory": {"installed_mb": 4096, "available_mb": 1024},

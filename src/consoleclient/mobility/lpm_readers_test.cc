@@ -78,35 +78,11 @@ TEST(FailedCommandOutputTest, TakesTheOutputAfterTheRunnersCause) {
   EXPECT_EQ(failedCommandOutput(ErrNotConnected(), command), "");
 }
 
-TEST(ReadLPMStatusTest, MapsTheRecordAndFillsTheNamesGiven) {
-  const LPMStatus status = readLPMStatus(
-      "state=Failed,progress=40,remaining_time=00:00:12,dest_sys=sys2,"
-      "\"error=HSCLA2F0 The move failed, at 40%\",phase=Transferring memory",
-      "sys1", "web 01");
-  EXPECT_EQ(status, (LPMStatus{.State = "Failed",
-                               .PercentComplete = 40,
-                               .RemainingTime = "00:00:12",
-                               .SourceSystem = "sys1",
-                               .TargetSystem = "sys2",
-                               .LPARName = "web 01",
-                               .StartTime = kZeroTime,
-                               .EndTime = kZeroTime,
-                               .ErrorMessage = "HSCLA2F0 The move failed, at 40%",
-                               .CurrentPhase = "Transferring memory",
-                               .BytesTransferred = 0,
-                               .TotalBytes = 0}));
-
-  const LPMStatus sparse = readLPMStatus("state=Migrating,progress=about half", "s", "p");
-  EXPECT_EQ(sparse.State, "Migrating");
-  EXPECT_EQ(sparse.PercentComplete, 0);
-  EXPECT_EQ(sparse.TargetSystem, "");
-  EXPECT_EQ(sparse.CurrentPhase, "");
-}
-
-TEST(ReadSuggestedVIOSTest, KeepsNamesWithoutCommentsOrBlankLines) {
-  EXPECT_THAT(readSuggestedVIOS("# suggested\n vios2 \n\n#vios9\nvios 3\n"),
-              ElementsAre("vios2", "vios 3"));
-  EXPECT_THAT(readSuggestedVIOS("# only\n  # comments\n"), IsEmpty());
+TEST(ListsLPARTest, FindsTheWholeNameOnItsOwnLine) {
+  EXPECT_TRUE(listsLPAR("vios1\nweb 01\n", "web 01"));
+  EXPECT_FALSE(listsLPAR("vios1\nweb 011\n", "web 01"));
+  EXPECT_FALSE(listsLPAR("No results were found.\n", "No results were found."));
+  EXPECT_FALSE(listsLPAR("", "web 01"));
 }
 
 TEST(ReadPartitionNamesTest, KeepsNamesButNotTheEmptyListingNotice) {
@@ -135,13 +111,30 @@ TEST(ReadSRRStatusTest, HasBothFlagsWhateverTheOutput) {
   }
 }
 
-TEST(ReadSystemMobilityInfoTest, ReadsTheFirstLineUnderTheAskedNames) {
-  const AttributeMap info = readSystemMobilityInfo("sys 1,4,1,vios1\nsys2,8,0,none\n");
-  EXPECT_EQ(info, (AttributeMap{{"name", "sys 1"},
-                                {"max_lpars_per_migrate", "4"},
-                                {"mobility_capable", "1"},
-                                {"mover_service_lpar", "vios1"}}));
-  EXPECT_TRUE(readSystemMobilityInfo("").empty());
+TEST(ReadSystemMobilityTest, ReadsTheCapabilitiesAndTheMoverServicePartitions) {
+  const struct {
+    std::string capabilities;
+    bool moves;
+  } cases[] = {
+      {"1,0\n", true}, {"0,1", true}, {"0,0\n", false}, {"unavailable,unavailable\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readSystemMovesPartitions(c.capabilities), c.moves);
+
+  const std::string partitions =
+      "vios1,vioserver,1\n\"web, 01\",aixlinux,null\nvios2,vioserver,0\nvios 3,vioserver,1\n"
+      "ibmi,os400,null\n";
+  EXPECT_THAT(readMovablePartitions(partitions), ElementsAre("web, 01", "ibmi"));
+  EXPECT_THAT(readMovablePartitions("No results were found.\n"), IsEmpty());
+
+  EXPECT_EQ(readSystemMobilityInfo("sys 1,0,1\n", partitions),
+            (AttributeMap{{"name", "sys 1"},
+                          {"active_lpar_mobility_capable", "0"},
+                          {"inactive_lpar_mobility_capable", "1"},
+                          {"mobility_capable", "1"},
+                          {"mover_service_lpar", "vios1,vios 3"}}));
+  EXPECT_EQ(readSystemMobilityInfo("", "web,aixlinux,null\n"),
+            (AttributeMap{{"mobility_capable", "0"}, {"mover_service_lpar", "none"}}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Names the console would misread are refused before anything is sent: on a client that was
-// never connected, a refusal is an error without ErrNotConnected, and an accepted name gets
-// as far as the runner (ErrNotConnected, wrapped in the operation's text).
+// Names the console would misread, and operations it has no command for, are refused before
+// anything is sent: on a client that was never connected, a refusal is an error without
+// ErrNotConnected, and an accepted name gets as far as the runner (ErrNotConnected, wrapped in
+// the operation's text).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,7 +33,12 @@ LPMOperation withTargetVIOS(std::string vios) {
   lpm.LPARName = "web01";
   lpm.SourceSystem = "A";
   lpm.TargetSystem = "B";
-  lpm.TargetVIOS = {std::move(vios)};
+  lpm.VirtualSCSIMappings = {{.ClientSlot = 5,
+                              .SourceVIOSName = "",
+                              .SourceVIOSSlot = 0,
+                              .TargetVIOSName = std::move(vios),
+                              .TargetVIOSSlot = 0,
+                              .TargetBackingDev = ""}};
   return lpm;
 }
 
@@ -54,6 +60,9 @@ TEST(LPMRefusalsTest, SeparatorsAreRefusedBeforeSendingAndOtherNamesAreSent) {
          return statusError(MigrateLPARWithOptions(c, withTargetVIOS("a $b")));
        },
        false, "LPM migration failed for web01: not connected to HMC"},
+      {"an inactive move reads the state first",
+       [](const Client& c) { return statusError(MigrateLPARInactive(c, "A", "B", "web01")); },
+       false, "inactive LPM migration failed for web01 from A to B: failed to get LPAR state"},
       {"SRR with a comma in the partition name",
        [](const Client& c) { return statusError(EnableSimplifiedRemoteRestart(c, "s", "a,b")); },
        true, "failed to enable SRR for a,b: partition name holds a comma"},
@@ -77,14 +86,59 @@ TEST(LPMRefusalsTest, SeparatorsAreRefusedBeforeSendingAndOtherNamesAreSent) {
   }
 }
 
+// What the console's command line has no command or option for fails with ErrNotSupported,
+// before anything is sent.
+TEST(LPMRefusalsTest, WhatTheConsoleCannotDoIsNotSupported) {
+  const auto client = disconnectedClient();
+  const struct {
+    std::string name;
+    std::function<Error(const Client&)> run;
+    std::string text;
+  } cases[] = {
+      {"a move that renames the partition",
+       [](const Client& c) {
+         LPMOperation lpm = withTargetVIOS("vios2");
+         lpm.TargetLPARName = "web02";
+         return statusError(MigrateLPARWithOptions(c, lpm));
+       },
+       "LPM migration failed for web01: a new partition name on the target (a move keeps the "
+       "name): not supported by the HMC command line"},
+      {"the clean-up of a move",
+       [](const Client& c) { return statusError(CleanupLPM(c, "A", "web01")); },
+       "LPM cleanup failed for web01 on A: cleaning up after a move: not supported by the HMC "
+       "command line"},
+      {"the history of moves",
+       [](const Client& c) { return errorOf(GetLPMMigrationHistory(c, "A", "web01")); },
+       "failed to get LPM history for web01: the history of moves: not supported by the HMC "
+       "command line"},
+      {"suggested target VIOS",
+       [](const Client& c) { return errorOf(GetRecommendedTargetVIOS(c, "A", "B", "web01")); },
+       "failed to get suggested VIOS for web01: suggested target VIOS: not supported by the HMC "
+       "command line"},
+  };
+  for (const auto& c : cases) {
+    const Error error = c.run(*client);
+    EXPECT_EQ(error.message(), c.text) << c.name;
+    EXPECT_TRUE(Is(error, ErrNotSupported())) << c.name;
+    EXPECT_FALSE(Is(error, ErrNotConnected())) << c.name;
+  }
+}
+
 TEST(LPMRefusalsTest, AValidationWithARefusedNameIsInvalidWithTheReason) {
   const auto client = disconnectedClient();
   const LPMValidationResult result = ValidateLPMWithOptions(*client, withTargetVIOS("v:1"));
   EXPECT_FALSE(result.IsValid);
   ASSERT_EQ(result.Errors.size(), 1u);
   EXPECT_THAT(result.Errors[0], HasSubstr("target VIOS name holds a colon"));
-  EXPECT_THAT(result.TargetVIOS, ElementsAre("v:1"));
   EXPECT_EQ(result.LPARName, "web01");
+
+  LPMOperation with_list = withTargetVIOS("vios2");
+  with_list.TargetVIOS = {"vios2"};
+  const LPMValidationResult listed = ValidateLPMWithOptions(*client, with_list);
+  EXPECT_FALSE(listed.IsValid);
+  ASSERT_EQ(listed.Errors.size(), 1u);
+  EXPECT_THAT(listed.Errors[0], HasSubstr("not supported by the HMC command line"));
+  EXPECT_THAT(listed.TargetVIOS, ElementsAre("vios2"));
 }
 
 }  // namespace

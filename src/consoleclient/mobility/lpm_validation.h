@@ -22,8 +22,8 @@ namespace vantrel::console {
                                               std::string_view lpar_name);
 
 // Validates the move `lpm` describes (its line from buildLPMCommand). The result also carries
-// the operation's TargetVIOS. A name the command line cannot carry is an error of the result,
-// and then nothing is sent.
+// the operation's TargetVIOS. A name the command line cannot carry, or a request it has no
+// option for, is an error of the result, and then nothing is sent.
 [[nodiscard]] LPMValidationResult ValidateLPMWithOptions(const Client& client,
                                                          const LPMOperation& lpm);
 

@@ -1,8 +1,8 @@
 #ifndef VANTREL_CONSOLECLIENT_MOBILITY_LPM_VALUES_H_
 #define VANTREL_CONSOLECLIENT_MOBILITY_LPM_VALUES_H_
 
-// Internal to this library: the names that stand inside the double-quoted lists of a
-// `migrlpar` line (`--vios "a,b"`, `-i "virtual_scsi_mappings=5/vios1/20/vios2/30"`).
+// Internal to this library: the names that stand inside the double-quoted input data of a
+// `migrlpar` line (`-i "virtual_fc_mappings=6/vios2//31/fcs0"`).
 //
 // The console splits those lists at commas and each mapping at slashes, and reads colons as
 // separators between settings; a double quote would end the shell's quoted

@@ -193,10 +193,11 @@ class LPARObj {
   [[nodiscard]] Status AddIOSlot(std::string_view drc_index) const;
   [[nodiscard]] Status RemoveIOSlot(std::string_view drc_index) const;
 
-  [[nodiscard]] Result<bool> IsMobileCapable() const;       // IsLPARMobileCapable
-  [[nodiscard]] Result<LPMStatus> MigrationStatus() const;  // GetLPMStatus
-  [[nodiscard]] Status CancelMigration() const;             // CancelLPM
-  [[nodiscard]] Status RecoverMigration() const;            // RecoverLPM
+  [[nodiscard]] Result<bool> IsMobileCapable() const;  // IsLPARMobileCapable
+  // GetLPMStatus of this partition's move from its system to `target_system`.
+  [[nodiscard]] Result<LPMStatus> MigrationStatus(std::string_view target_system) const;
+  [[nodiscard]] Status CancelMigration() const;   // CancelLPM
+  [[nodiscard]] Status RecoverMigration() const;  // RecoverLPM
   // GetLPMMigrationHistory.
   [[nodiscard]] Result<std::vector<AttributeMap>> MigrationHistory() const;
   [[nodiscard]] Status EnableSRR() const;   // EnableSimplifiedRemoteRestart

@@ -228,9 +228,9 @@ Result<bool> LPARObj::IsMobileCapable() const {
   return IsLPARMobileCapable(client_, n.system, n.lpar);
 }
 
-Result<LPMStatus> LPARObj::MigrationStatus() const {
+Result<LPMStatus> LPARObj::MigrationStatus(std::string_view target_system) const {
   const CommandNames n = Names();
-  return GetLPMStatus(client_, n.system, n.lpar);
+  return GetLPMStatus(client_, n.system, target_system, n.lpar);
 }
 
 Status LPARObj::CancelMigration() const {

@@ -31,6 +31,11 @@ const Error& ErrCommandFailed() {
   return error;
 }
 
+const Error& ErrNotSupported() {
+  static const Error error = Error::New("not supported by the HMC command line");
+  return error;
+}
+
 const Error& ErrCommandOutcomeUnknown() {
   static const Error error = Error::New("HMC command outcome unknown");
   return error;

@@ -17,6 +17,9 @@ namespace vantrel::console {
 [[nodiscard]] const Error& ErrInvalidConfig();
 // A console command failed (wrapped with the command line, the cause and the output).
 [[nodiscard]] const Error& ErrCommandFailed();
+// An operation that the console's command line has no command or option for; nothing was
+// sent (wrapped with what was asked).
+[[nodiscard]] const Error& ErrNotSupported();
 // The connection was lost after a command that changes the console was sent: it may have
 // run. It is not sent again (wrapped with the command line and how the connection ended).
 [[nodiscard]] const Error& ErrCommandOutcomeUnknown();

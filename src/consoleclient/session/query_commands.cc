@@ -1,7 +1,6 @@
 #include "consoleclient/session/query_commands.h"
 
 #include <algorithm>
-#include <array>
 
 namespace vantrel::console {
 namespace {
@@ -25,15 +24,10 @@ bool isQueryCommand(std::string_view command) {
   const std::string_view name = nextWord(command, position);
   if (name.starts_with("ls")) return true;
   if (name != "migrlpar") return false;
-  constexpr std::array<std::string_view, 3> kReadingOperations = {"s", "v", "h"};
+  // Only a validation reads: the console's -o s stops a move, -o m and -o r change it.
   for (std::string_view word = nextWord(command, position); !word.empty();
        word = nextWord(command, position)) {
-    if (word != "-o") continue;
-    const std::string_view operation = nextWord(command, position);
-    for (const std::string_view reading : kReadingOperations) {
-      if (operation == reading) return true;
-    }
-    return false;
+    if (word == "-o") return nextWord(command, position) == "v";
   }
   return false;
 }

@@ -10,8 +10,9 @@
 namespace vantrel::console {
 
 // True for the console's listing commands (every command whose name starts with "ls":
-// lssyscfg, lshwres, lshmc, lslparmigr, lslic ...) and for the status, validation and
-// history forms of migrlpar (-o s, -o v, -o h). Everything else counts as a change.
+// lssyscfg, lshwres, lshmc, lslparmigr, lslic ...) and for the validation of a move
+// (migrlpar -o v). Everything else counts as a change, the stop of a move (migrlpar -o s)
+// included.
 [[nodiscard]] bool isQueryCommand(std::string_view command);
 
 }  // namespace vantrel::console

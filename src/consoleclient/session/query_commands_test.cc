@@ -7,7 +7,7 @@
 namespace vantrel::console {
 namespace {
 
-TEST(IsQueryCommandTest, OnlyListingsAndReadingMigrationFormsAreQueries) {
+TEST(IsQueryCommandTest, OnlyListingsAndValidationsOfMovesAreQueries) {
   const struct {
     std::string command;
     bool query;
@@ -16,11 +16,12 @@ TEST(IsQueryCommandTest, OnlyListingsAndReadingMigrationFormsAreQueries) {
       {"lshwres -r proc -m sys1 --level lpar --filter \"lpar_names=a b\"", true},
       {"lshmc -V", true},
       {"  lslparmigr -r lpar -m sys1", true},
-      {"migrlpar -o s -m sys1 -p lp1", true},
-      {"migrlpar -o v -m A -t B -p lp1 --suggestedvios", true},
-      {"migrlpar -o h -m sys1 -p lp1", true},
+      {"migrlpar -o v -m A -t B -p lp1", true},
+      // The console's -o s stops a move: sent twice, it could stop one started meanwhile.
+      {"migrlpar -o s -m sys1 -p lp1", false},
       {"migrlpar -o m -m A -t B -p lp1", false},
-      {"migrlpar -o c -m sys1 -p lp1", false},
+      {"migrlpar -o r -m sys1 -p lp1", false},
+      {"migrlpar -o vv -m A -t B -p lp1", false},
       {"migrlpar -m sys1 -p lp1", false},
       {"mksyscfg -r lpar -m sys1 -i \"name=ls\"", false},
       {"chsysstate -r lpar -m sys1 -o on -n lsx", false},

@@ -24,13 +24,13 @@ std::vector<std::string> chainTexts(const Error& error) {
   return texts;
 }
 
-// The runner's error for a line holding the password as quoteArg wrote it, with output that
-// repeats it escaped and raw, wrapped twice as the operations wrap it.
+// The runner's error for the key set-up of a move to another console, whose line holds the
+// password as quoteArg wrote it, with output that repeats it escaped and raw, wrapped twice
+// as the operations wrap it.
 Error failedRemoteMove(const std::string& password) {
   const std::string runner_text =
-      "HMC command failed: migrlpar -o m -m A -t B -p lp --ip 10.0.0.9 -u hscroot --passwd " +
-      quoteArg(password) + ": Process exited with status 1: echo " +
-      escapeForDoubleQuotes(password) + " / " + password;
+      "HMC command failed: mkauthkeys --ip 10.0.0.9 -u hscroot --passwd " + quoteArg(password) +
+      ": Process exited with status 1: echo " + escapeForDoubleQuotes(password) + " / " + password;
   const Error runner = Error::Wrapping(runner_text, ErrCommandFailed());
   const Error middle = Error::Wrap("remote HMC LPM migration failed for lp", runner);
   return Error::Wrap("outer", middle);
@@ -45,7 +45,9 @@ TEST(MaskSecretTest, MasksEveryFormInEveryLinkAndKeepsTheSentinel) {
       EXPECT_THAT(text, Not(HasSubstr(quoteArg(password)))) << password;
       EXPECT_THAT(text, Not(HasSubstr(escapeForDoubleQuotes(password)))) << password;
     }
-    EXPECT_THAT(masked.message(), HasSubstr("--passwd ********: Process exited")) << password;
+    EXPECT_THAT(masked.message(),
+                HasSubstr("mkauthkeys --ip 10.0.0.9 -u hscroot --passwd ********: Process exited"))
+        << password;
     EXPECT_THAT(masked.message(), HasSubstr("echo ******** / ********")) << password;
     EXPECT_TRUE(Is(masked, ErrCommandFailed())) << password;
     EXPECT_EQ(chainTexts(masked).size(), 4u) << password;
