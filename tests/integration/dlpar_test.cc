@@ -203,11 +203,11 @@ TEST_F(DlparTest, EachOperationSendsItsLineAndTheConsoleTakesIt) {
        "\"adapter_type=client,remote_lpar_id=1,remote_slot_num=32,wwpn1=c050760431670010,"
        "wwpn2=c050760431670011\""},
       {[](const Client& c) { return DLPARAddIOSlot(c, "sys1", "run2", "21010018"); },
-       "chhwres -r io -m sys1 -o a -p run2 -s 21010018"},
+       "chhwres -r io -m sys1 -o a -p run2 -l 21010018"},
       {[](const Client& c) { return DLPARMoveIOSlot(c, "sys1", "run2", "run1", "21010018"); },
-       "chhwres -r io -m sys1 -o m -p run2 -t run1 -s 21010018"},
+       "chhwres -r io -m sys1 -o m -p run2 -t run1 -l 21010018"},
       {[](const Client& c) { return DLPARRemoveIOSlot(c, "sys1", "run1", "21010010"); },
-       "chhwres -r io -m sys1 -o r -p run1 -s 21010010"},
+       "chhwres -r io -m sys1 -o r -p run1 -l 21010010"},
   };
   for (const auto& step : steps) {
     server_->ClearRecord();

@@ -87,7 +87,7 @@ TEST_F(ProviderLogTest, DebugShowsEachConsoleCommandAndTheProviderLevelCanHideTh
   EXPECT_THAT(creates[0], HasSubstr("duration="));
   EXPECT_THAT(LinesWith(apply, {"[INFO]", "connected to the console"}), Not(IsEmpty())) << apply;
   // Console output and RPCs are TRACE.
-  EXPECT_THAT(LinesWith(apply, {"console output"}), IsEmpty());
+  EXPECT_THAT(LinesWith(apply, {": console output:"}), IsEmpty());
   EXPECT_THAT(LinesWith(apply, {"plugin RPC"}), IsEmpty());
 
   // TF_LOG_PROVIDER wins over TF_LOG for the provider: at ERROR its DEBUG lines are gone

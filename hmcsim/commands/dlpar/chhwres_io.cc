@@ -15,15 +15,14 @@ namespace {
 using shell::Outcome;
 using Refusal = std::unexpected<std::string>;
 
-// The DRC index -l (or -s) names, upper-case as the console prints it.
+// The DRC index -l names, upper-case as the console prints it. -s is the virtual slot option
+// of -r virtualio, which a console refuses for physical slots.
 std::expected<std::string, Outcome> ReadDrcIndex(const HmcArguments& arguments,
                                                  std::string_view usage) {
-  const auto by_l = arguments.Value("-l");
-  const auto by_s = arguments.Value("-s");
-  if (by_l && by_s) {
-    return std::unexpected(UsageError("The -l and -s options cannot both be specified.", usage));
+  if (arguments.Value("-s")) {
+    return std::unexpected(UsageError("An invalid option was entered: -s", usage));
   }
-  const auto text = by_l ? by_l : by_s;
+  const auto text = arguments.Value("-l");
   if (!text) return std::unexpected(UsageError("A required option is missing: -l", usage));
   const bool hex = !text->empty() && text->size() <= 8 &&
                    std::ranges::all_of(*text, [](unsigned char c) { return std::isxdigit(c); });

@@ -35,8 +35,7 @@ TEST_F(DynamicSlotsTest, GivesTakesAndMovesSlotsButNoProfile) {
            ChhwresIoStep{"chhwres -r io -m sys1 -o a -p app -l 21010011", "2,2,1"},
            ChhwresIoStep{"chhwres -r io -m sys1 -o r --id 2 -l 21010010", "none,2,1"},
            ChhwresIoStep{"chhwres -r io -m sys1 -o m -p app -t vios1 -l 21010011", "none,1,1"},
-           // The slot as -s names it, the form our client writes.
-           ChhwresIoStep{"chhwres -r io -m sys1 -o a -p db -s 21010010", "3,1,1"},
+           ChhwresIoStep{"chhwres -r io -m sys1 -o a -p db -l 21010010", "3,1,1"},
            ChhwresIoStep{"chhwres -r io -m sys1 --rsubtype slot -o m -p db --tid 4 -l 21010010",
                          "4,1,1"},
        }) {
@@ -85,8 +84,9 @@ TEST_F(DynamicSlotsTest, RefusalsChangeNothing) {
   };
   for (const Usage& c : {
            Usage{"chhwres -r io -m sys1 -o a -p app", "A required option is missing: -l\n"},
-           Usage{"chhwres -r io -m sys1 -o a -p app -l 21010011 -s 21010011",
-                 "The -l and -s options cannot both be specified.\n"},
+           // -s is the virtual slot option of -r virtualio.
+           Usage{"chhwres -r io -m sys1 -o a -p db -s 21010010",
+                 "An invalid option was entered: -s\n"},
            Usage{"chhwres -r io -m sys1 -o a -p app -l slot5",
                  "An invalid DRC index was entered: slot5\n"},
            Usage{"chhwres -r io -m sys1 -o m -p app -l 21010010",
