@@ -278,6 +278,46 @@ TEST_F(LparInPlaceTest, AViosRefusingTheServerAdapterStopsWithTheStateOfWhatWasD
   EXPECT_TRUE(PlanIsEmpty());
 }
 
+// A free physical slot goes to the running partition at once and into its profile, and back.
+TEST_F(LparInPlaceTest, APhysicalSlotComesAndGoesWithTheRunningPartition) {
+  ASSERT_NO_FATAL_FAILURE(Import());
+  const std::string with_slot = R"(
+resource "vantrel_lpar" "live" {
+  system_name = "Server-9009-22A-SN78C3200"
+  name        = "tf-live-01"
+  desired_mem = 4096
+  io_slots    = [{ slot_drc_index = "21010013", required = false }]
+)";
+  WriteConfig(with_slot + "}\n");
+  console().ClearRecord();
+  const CommandOutcome added = Terraform({"apply", "-auto-approve"});
+  ASSERT_EQ(added.exit_code, 0) << added.Describe();
+  EXPECT_THAT(LinesOf("chhwres"), Contains(std::string("chhwres -r io -m ") + kSystem +
+                                           " -o a -p tf-live-01 -l 21010013"));
+  EXPECT_GE(LineIndex(LinesOf("chsyscfg"), {"-r prof", "io_slots+=21010013//0"}), 0)
+      << ::testing::PrintToString(LinesOf("chsyscfg"));
+  EXPECT_TRUE(PlanIsEmpty());
+
+  WriteConfig(with_slot + "  allow_live_removal = true\n}\n");
+  (void)Terraform({"apply", "-auto-approve"});
+  const std::string without = R"(
+resource "vantrel_lpar" "live" {
+  system_name        = "Server-9009-22A-SN78C3200"
+  name               = "tf-live-01"
+  desired_mem        = 4096
+  io_slots           = []
+  allow_live_removal = true
+}
+)";
+  WriteConfig(without);
+  console().ClearRecord();
+  const CommandOutcome removed = Terraform({"apply", "-auto-approve"});
+  ASSERT_EQ(removed.exit_code, 0) << removed.Describe();
+  EXPECT_THAT(LinesOf("chhwres"), Contains(std::string("chhwres -r io -m ") + kSystem +
+                                           " -o r -p tf-live-01 -l 21010013"));
+  EXPECT_TRUE(PlanIsEmpty());
+}
+
 // The connection is cut after the dynamic add of the Ethernet adapter ran, before its answer:
 // the add is not sent again; a read finds the adapter, and the update goes on.
 TEST_F(LparInPlaceTest, AnAddOfUnknownOutcomeIsReadNotResent) {

@@ -12,9 +12,10 @@ using enum ChangeScope;
 // are those of `chsyscfg -r prof`, the partition attributes those of `chsyscfg -r lpar`;
 // dynamic reconfiguration (`chhwres -r mem|proc|virtualio`) changes memory, processors,
 // processing units, the sharing mode, the uncapped weight and virtual Ethernet, SCSI and
-// Fibre Channel adapters of a running partition with an RMC connection. Physical I/O slots
-// and vNICs change on the profile only until the client sends the console's dynamic forms
-// for them; SR-IOV logical ports are not changed by the client at all.
+// Fibre Channel adapters and physical I/O slots (chhwres -r io -l DRC-INDEX) of a running
+// partition with an RMC connection. vNICs change on the profile only until the client sends
+// the console's dynamic forms for them; SR-IOV logical ports are not changed by the client at
+// all.
 constexpr std::array kLPARAttributeClasses = {
     LPARAttributeClass{"name", "new_name", kPartition},
     LPARAttributeClass{"profile_name", "", kNotInPlace},
@@ -65,7 +66,7 @@ constexpr std::array kLPARAttributeClasses = {
     LPARAttributeClass{"desired_io_entitled_mem", "desired_io_entitled_mem",
                        kProfileNextActivation},
     LPARAttributeClass{"affinity_group_id", "affinity_group_id", kProfileNextActivation},
-    LPARAttributeClass{"io_slots", "io_slots", kProfileNextActivation},
+    LPARAttributeClass{"io_slots", "io_slots", kProfileDynamic},
     LPARAttributeClass{"load_source_slot", "load_source_slot", kProfileNextActivation},
     LPARAttributeClass{"alt_restart_device_slot", "alt_restart_device_slot",
                        kProfileNextActivation},

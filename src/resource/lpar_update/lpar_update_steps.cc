@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "consoleclient/dlpar/dlpar_adapters.h"
+#include "consoleclient/dlpar/dlpar_io_slots.h"
 #include "consoleclient/dlpar/dlpar_queries.h"
 #include "consoleclient/dlpar/dlpar_resources.h"
 #include "consoleclient/lpar/lpar_profiles.h"
@@ -22,6 +23,7 @@
 #include "consoleclient/readers/scalar_parse.h"
 #include "consoleclient/readers/text_util.h"
 #include "consoleclient/session/errors.h"
+#include "consoleclient/system/managed_systems.h"
 #include "consoleclient/vios/vios_adapters.h"
 #include "resource/lpar/lpar_schema.h"
 #include "resource/lpar_adapters/adapter_specs.h"
@@ -202,6 +204,16 @@ Result<bool> negated(Result<bool> held) {
   return !*held;
 }
 
+// Whether the running partition owns the physical slot `drc_index`.
+Result<bool> runningOwnsIOSlot(const UpdateContext& context, std::string_view drc_index) {
+  auto slots = console::ListIOAdapters(context.client, context.system);
+  if (!slots) return std::unexpected(slots.error());
+  return std::ranges::any_of(*slots, [&](const console::IOAdapterInfo& slot) {
+    return console::equalsIgnoringCase(slot.DRCIndex, drc_index) &&
+           slot.LPARName == context.lpar_name;
+  });
+}
+
 // `status`, or success when its outcome is unknown and a fresh read (`done`) shows that the
 // change was made. A read that fails leaves the original error.
 Status confirmedByRead(Status status, const std::function<Result<bool>()>& done) {
@@ -220,6 +232,14 @@ Status removeListElement(const UpdateContext& context, std::string_view list,
                               : std::to_string(stepInt(element.Attribute("virtual_slot_number")));
   const bool dynamic_list = list == "virtual_eth_adapters" || list == "virtual_scsi_adapters" ||
                             list == "virtual_fc_adapters";
+  if (context.dynamic && list == "io_slots") {
+    if (auto removed = confirmedByRead(
+            console::DLPARRemoveIOSlot(context.client, context.system, context.lpar_name, key),
+            [&] { return negated(runningOwnsIOSlot(context, key)); });
+        !removed) {
+      return removed;
+    }
+  }
   if (context.dynamic && dynamic_list) {
     const std::int64_t slot = stepInt(element.Attribute("virtual_slot_number"));
     if (auto removed = confirmedByRead(removeRunningAdapter(context, list, slot),
@@ -421,6 +441,14 @@ Result<tf::Value> addListElement(const UpdateContext& context, std::string_view 
     auto entry = console::attributeListValue("io_slots", encoded->IOSlots);
     if (!entry) return std::unexpected(entry.error());
     const std::string drc = stepString(element.Attribute("slot_drc_index"));
+    if (context.dynamic) {
+      if (auto added = confirmedByRead(
+              console::DLPARAddIOSlot(context.client, context.system, context.lpar_name, drc),
+              [&] { return runningOwnsIOSlot(context, drc); });
+          !added) {
+        return std::unexpected(added.error());
+      }
+    }
     if (auto added = confirmedByRead(
             console::AddProfileListEntry(context.client, context.system, context.lpar_name,
                                          context.profile, list, *entry),

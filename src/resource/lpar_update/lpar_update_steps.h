@@ -50,7 +50,8 @@ struct ListChange {
                                           std::int64_t slot);
 
 // Removes list element `element` of `list` (its identity known) from the running partition
-// (Ethernet, SCSI and Fibre Channel adapters of a partition with RMC) and from the profile. A
+// (Ethernet, SCSI and Fibre Channel adapters and physical slots of a partition with RMC) and
+// from the profile. A
 // step whose outcome is unknown is not sent again: it counts as done when a fresh read shows
 // the element gone, and fails otherwise.
 [[nodiscard]] Status removeListElement(const UpdateContext& context, std::string_view list,
@@ -93,7 +94,7 @@ class SlotAllocator {
 };
 
 // Adds element `index` of the planned list `list`: to the running partition (Ethernet, SCSI
-// and Fibre Channel adapters of a partition with RMC), to its profile, and for a client
+// and Fibre Channel adapters and physical slots of a partition with RMC), to its profile, and for a client
 // SCSI or Fibre Channel adapter the server adapter on its VIOS. A client adapter that an
 // earlier update added to the profile before its VIOS step failed is not added again. The
 // element as the state records it: its slot known.
