@@ -307,28 +307,36 @@ TEST_F(ProfileChangesTest, CreatesCopiesSavesValidatesAndDeletesProfiles) {
   EXPECT_THAT((*eth)[0].AdditionalVLANs, ElementsAre(3, 4));
   EXPECT_EQ((*eth)[1].PortVLANID, 100);
 
+  // A copy is a read of the source and a new profile with everything it holds (adapters with
+  // additional VLANs included), as a console has no copy operation.
+  ASSERT_TRUE(CopyLPARProfile(*client_, kProfileChangesSystem, kLpar, "db test", "db copy2"));
   server_->ClearRecord();
   ASSERT_TRUE(CopyLPARProfile(*client_, kProfileChangesSystem, kLpar, kProfile, "db copy"));
-  EXPECT_THAT(
-      Lines(),
-      ElementsAre(R"(mksyscfg -r prof -m sys-a -o copy -n "db normal" -p "db 01" --np "db copy")"));
+  const std::vector<std::string> copy_lines = Lines();
+  ASSERT_EQ(copy_lines.size(), 2U) << ::testing::PrintToString(copy_lines);
+  EXPECT_THAT(copy_lines[0], HasSubstr("lssyscfg -r prof -m sys-a"));
+  EXPECT_THAT(copy_lines[1],
+              HasSubstr(R"(mksyscfg -r prof -m sys-a -i "name=db copy,lpar_name=db 01,)"));
   ExpectOthersKept(Profile(), Profile("db copy"), {"name"}, "copy");
+  ExpectOthersKept(Profile("db test"), Profile("db copy2"), {"name"}, "copy");
 
   server_->ClearRecord();
   ASSERT_TRUE(SyncCurrentConfigToProfile(*client_, kProfileChangesSystem, kLpar, "db small"));
-  ASSERT_TRUE(ValidateProfile(*client_, kProfileChangesSystem, kLpar, "db small"));
+  const Status validated = ValidateProfile(*client_, kProfileChangesSystem, kLpar, "db small");
+  ASSERT_FALSE(validated);
+  EXPECT_TRUE(Is(validated.error(), ErrNotSupported())) << validated.error().message();
+  ASSERT_TRUE(ApplyLPARProfile(*client_, kProfileChangesSystem, kLpar, "db small"));
   ASSERT_TRUE(DeleteLPARProfile(*client_, kProfileChangesSystem, kLpar, "db copy"));
-  EXPECT_THAT(
-      Lines(),
-      ElementsAre(R"(mksyscfg -r prof -m sys-a -o save -n "db small" -p "db 01" --force)",
-                  R"(chsyscfg -r prof -m sys-a -i "name=db small,lpar_name=db 01" -o validate)",
-                  R"(rmsyscfg -r prof -m sys-a -n "db copy" -p "db 01")"));
+  EXPECT_THAT(Lines(),
+              ElementsAre(R"(mksyscfg -r prof -m sys-a -o save -n "db small" -p "db 01" --force)",
+                          R"(chsyscfg -r lpar -m sys-a -o apply -p "db 01" -n "db small")",
+                          R"(rmsyscfg -r prof -m sys-a -n "db copy" -p "db 01")"));
   auto profiles = ListLPARProfiles(*client_, kProfileChangesSystem, kLpar);
   ASSERT_TRUE(profiles) << profiles.error().message();
   std::vector<std::string> names;
   for (const LPARProfile& profile : *profiles) names.push_back(profile.Name);
   std::sort(names.begin(), names.end());
-  EXPECT_THAT(names, ElementsAre("db normal", "db small", "db test"));
+  EXPECT_THAT(names, ElementsAre("db copy2", "db normal", "db small", "db test"));
 }
 
 // A name full of shell characters reaches the console as one word, in bare arguments and
@@ -407,7 +415,8 @@ TEST_F(ProfileChangesTest, ConsoleRefusalsSurfaceAndChangeNothing) {
     ASSERT_FALSE(result);
     EXPECT_THAT(result.error().message(), StartsWith(c.message));
     EXPECT_TRUE(Is(result.error(), ErrCommandFailed())) << result.error().message();
-    EXPECT_EQ(Lines().size(), 1U);
+    // One change command each; a copy reads its source first.
+    EXPECT_EQ(Lines().size(), std::string_view(c.name) == "a copy onto a profile in use" ? 2U : 1U);
     ExpectOthersKept(normal, Profile(), {}, c.name);
     ExpectOthersKept(small, Profile("db small"), {}, c.name);
   }

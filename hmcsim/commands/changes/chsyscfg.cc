@@ -1,15 +1,17 @@
 // chsyscfg: changes the settings of a partition (-r lpar, through partition_settings.cc) or
-// of a stored profile (-r prof, through profile_settings.cc) from -i configuration data.
-
-#include <string>
+// of a stored profile (-r prof, through profile_settings.cc) from -i configuration data, and
+// applies a profile to a partition (-r lpar -o apply).
 
 #include <fmt/format.h>
+
+#include <string>
 
 #include "hmcsim/commands/changes/partition_settings.h"
 #include "hmcsim/commands/changes/profile_settings.h"
 #include "hmcsim/commands/command_set.h"
 #include "hmcsim/commands/config_data.h"
 #include "hmcsim/commands/hmc_command.h"
+#include "hmcsim/commands/partition_target.h"
 #include "hmcsim/commands/system_checks.h"
 
 namespace vantrel::hmcsim::commands {
@@ -20,12 +22,41 @@ using shell::Outcome;
 constexpr std::string_view kChsyscfgUsage =
     "Usage: chsyscfg -r {lpar | prof | sys | sysprof} -m managed-system\n"
     "                {-f configuration-file | -i \"configuration-data\"} [--force] [--help]\n"
-    "       chsyscfg -r prof -m managed-system -i \"configuration-data\" -o validate\n";
+    "       chsyscfg -r lpar -m managed-system -o apply\n"
+    "                {-p partition-name | --id partition-ID} [-n profile-name] [--help]\n";
 
 const HmcOptionSpec kChsyscfgSpec = {.usage = kChsyscfgUsage,
-                                     .valued = {"-r", "-m", "-i", "-f", "-o"},
+                                     .valued = {"-r", "-m", "-i", "-f", "-o", "-p", "--id", "-n"},
                                      .flags = {"--force"},
                                      .field_list = false};
+
+// chsyscfg -r lpar -o apply {-p NAME | --id ID} [-n PROFILE]: the partition takes the
+// profile (its default profile when none is named) as the one it runs with. This console
+// keeps the resources the partition holds; which of a profile's settings a real console
+// applies at once to a running partition is not known from any capture.
+Outcome ApplyProfile(const CommandContext& context, const HmcArguments& arguments,
+                     const std::string& system_name) {
+  if (arguments.Value("-i")) {
+    return UsageError("The -i and -o options cannot both be specified.", kChsyscfgUsage);
+  }
+  const auto target = ReadPartitionTarget(arguments, "-p", kChsyscfgUsage);
+  if (!target) return target.error();
+  const auto named = arguments.Value("-n");
+  const auto changed = context.world.ChangeManagedSystem(
+      system_name, [&](ManagedSystem& system) -> std::expected<void, std::string> {
+        if (auto up = CheckSystemUp(system); !up) return up;
+        auto partition = FindTarget(system, *target);
+        if (!partition) return std::unexpected(partition.error());
+        const std::string profile_name = named ? *named : (*partition)->default_profile;
+        auto profile = FindTargetProfile(**partition, profile_name);
+        if (!profile) return std::unexpected(profile.error());
+        (*partition)->curr_profile = profile_name;
+        return {};
+      });
+  if (!changed && changed.error().no_such_system) return UnknownSystem(system_name);
+  if (!changed) return ConsoleError(changed.error().message);
+  return Done();
+}
 
 Outcome Chsyscfg(const CommandContext& context) {
   auto arguments = ParseHmcArguments(context.invocation.argv, kChsyscfgSpec);
@@ -44,22 +75,19 @@ Outcome Chsyscfg(const CommandContext& context) {
     return NotSimulated(fmt::format("chsyscfg -r {}", *resource));
   }
   const auto operation = arguments->Value("-o");
-  if (operation == "apply") return NotSimulated("chsyscfg -o apply");
+  if (operation && (*operation != "apply" || *resource != "lpar")) {
+    return UsageError(fmt::format("An invalid operation was entered: {}", *operation),
+                      kChsyscfgUsage);
+  }
+  if (operation) return ApplyProfile(context, *arguments, *system_name);
   const auto data = arguments->Value("-i");
   if (!data) return UsageError("A required option is missing: -i", kChsyscfgUsage);
   const auto attributes = ParseConfigData(*data);
   if (!attributes) return ConsoleError(attributes.error());
-  // -o validate checks a profile as it stands (the form our client writes; IBM's manual
-  // pages list only -o apply, which this console does not have).
-  if (operation && (*operation != "validate" || *resource != "prof")) {
-    return UsageError(fmt::format("An invalid operation was entered: {}", *operation),
-                      kChsyscfgUsage);
-  }
 
   const auto changed = context.world.ChangeManagedSystem(
       *system_name, [&](ManagedSystem& system) -> std::expected<void, std::string> {
         if (auto up = CheckSystemUp(system); !up) return up;
-        if (operation) return ValidateProfile(system, *attributes);
         return *resource == "lpar" ? ChangePartitionSettings(system, *attributes)
                                    : ChangeProfileSettings(system, *attributes);
       });

@@ -3,8 +3,8 @@
 
 // chsyscfg -r prof -i "name=PROFILE,lpar_name=LPAR,...": changes a stored profile (memory,
 // processors, slots and adapter lists set whole, added to or taken from, boot and start-up
-// settings), and chsyscfg -r prof -o validate checks one as it stands. A profile is what the
-// next start with it asks for; what a running partition holds now stays as it is.
+// settings). A profile is what the next start with it asks for; what a running partition
+// holds now stays as it is.
 
 #include <expected>
 #include <string>
@@ -20,12 +20,6 @@ namespace vantrel::hmcsim::commands {
 // was.
 [[nodiscard]] std::expected<void, std::string> ChangeProfileSettings(
     ManagedSystem& system, const std::vector<ConfigAttribute>& attributes);
-
-// Checks the profile the data names (and nothing else) as a change would: in itself and
-// against the system as it is now, whose partners, switches and slots may have changed since
-// the profile was written. Changes nothing; the error is the console's message.
-[[nodiscard]] std::expected<void, std::string> ValidateProfile(
-    const ManagedSystem& system, const std::vector<ConfigAttribute>& attributes);
 
 }  // namespace vantrel::hmcsim::commands
 

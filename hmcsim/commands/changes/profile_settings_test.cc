@@ -1,6 +1,6 @@
 // chsyscfg -r prof: a profile's settings, slots and adapter lists changed (set whole, added to,
 // taken from) with every other attribute read back as it was; the consistency refusals, which
-// change nothing; and -o validate on profiles the system has moved away from.
+// change nothing; and -o apply of a profile to its partition.
 
 #include <gtest/gtest.h>
 
@@ -269,51 +269,33 @@ TEST_F(ProfileRefusalTest, InconsistentChangesChangeNothing) {
   EXPECT_EQ(Everything(), before);
 }
 
-TEST_F(ProfileRefusalTest, ValidatesAProfileAgainstTheSystemAsItIsNow) {
-  const std::string validate =
-      "chsyscfg -r prof -m sys1 -i \"name=normal,lpar_name=app\" -o validate";
-  EXPECT_EQ(Out(validate), "");
-  EXPECT_EQ(Out("chsyscfg -r prof -m sys1 -i \"name=normal,lpar_id=3\" -o validate"), "");
+// A console has no command that validates a profile; -o apply makes a partition take one.
+TEST_F(ProfileRefusalTest, NoValidationAndProfilesApplyToTheirPartition) {
+  EXPECT_EQ(Out("chsyscfg -r lpar -m sys1 -o apply -p app -n small"), "");
+  EXPECT_EQ(Out("lssyscfg -r lpar -m sys1 --filter lpar_names=app -F curr_profile"), "small\n");
+  EXPECT_EQ(Out("chsyscfg -r lpar -m sys1 -o apply --id 2"), "");
+  EXPECT_EQ(Out("lssyscfg -r lpar -m sys1 --filter lpar_names=app -F curr_profile"), "normal\n");
 
-  // The profile's slot goes to another partition while app runs.
-  EXPECT_EQ(Out("chhwres -r io -m sys1 -o m -p app -t vios1 -l 21010010"), "");
   const std::string before = Everything();
-  shell::Outcome outcome = Run(validate);
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.out, "HSCL059A The I/O slot 21010010 is assigned to partition vios1.\n");
-  EXPECT_EQ(Everything(), before);
-  EXPECT_EQ(Out("chsyscfg -r prof -m sys1 -i \"name=normal,lpar_name=app,io_slots-=21010010\""),
-            "");
-  EXPECT_EQ(Out(validate), "");
-
-  // A switch one of its adapters uses is removed.
-  EXPECT_EQ(Out("chsyscfg -r prof -m sys1 -i \"name=normal,lpar_name=app,"
-                "virtual_eth_adapters+=5/0/1//0/0/VSW2\""),
-            "");
-  EXPECT_EQ(Out("chhwres -r virtualio -m sys1 -o r --rsubtype vswitch --vswitch VSW2"), "");
-  outcome = Run(validate);
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.out,
-            "HSCL3E03 The virtual switch VSW2 was not found on managed system sys1.\n");
-
   for (const auto& [line, out] : {
-           std::pair{"chsyscfg -r prof -m sys1 -i \"name=nosuch,lpar_name=app\" -o validate",
+           std::pair{"chsyscfg -r lpar -m sys1 -o apply -p app -n nosuch",
                      "HSCL8012 The profile named nosuch of partition app was not found.\n"},
-           std::pair{"chsyscfg -r prof -m sys1 -i \"name=small,lpar_name=app,boot_mode=sms\" "
-                     "-o validate",
-                     "An invalid attribute was entered.  The invalid attribute is boot_mode.  "
-                     "Please correct your entry and retry the command.\n"},
+           std::pair{"chsyscfg -r lpar -m sys1 -o apply -p nosuch -n normal",
+                     "HSCL8012 The partition named nosuch was not found.\n"},
        }) {
-    outcome = Run(line);
+    const shell::Outcome outcome = Run(line);
     EXPECT_EQ(outcome.status, 1) << line;
     EXPECT_EQ(outcome.out, out) << line;
   }
-  for (const char* line : {"chsyscfg -r lpar -m sys1 -i \"name=app\" -o validate",
-                           "chsyscfg -r prof -m sys1 -i \"name=small,lpar_name=app\" -o check"}) {
-    outcome = Run(line);
+  for (const char* line : {"chsyscfg -r prof -m sys1 -i \"name=normal,lpar_name=app\" -o validate",
+                           "chsyscfg -r prof -m sys1 -o apply -p app -n normal",
+                           "chsyscfg -r lpar -m sys1 -o apply -n normal",
+                           "chsyscfg -r lpar -m sys1 -o apply -p app -i \"name=app\""}) {
+    const shell::Outcome outcome = Run(line);
     EXPECT_EQ(outcome.status, 1) << line;
     EXPECT_NE(outcome.err.find("\nUsage: chsyscfg"), std::string::npos) << line << outcome.err;
   }
+  EXPECT_EQ(Everything(), before);
 }
 
 }  // namespace

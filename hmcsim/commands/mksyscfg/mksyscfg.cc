@@ -1,5 +1,5 @@
 // mksyscfg: creates a partition with its first profile (-r lpar -i), a new profile of an
-// existing partition (-r prof -i), a copy of one of its profiles (-r prof -o copy), and saves
+// existing partition (-r prof -i), and saves
 // a running partition's current configuration into a profile (-r prof -o save).
 
 #include <optional>
@@ -27,14 +27,11 @@ constexpr std::string_view kMksyscfgUsage =
     "Usage: mksyscfg -r {lpar | prof | sysprof} -m managed-system\n"
     "                {-f configuration-file | -i \"configuration-data\"} [--help]\n"
     "       mksyscfg -r prof -m managed-system -o save\n"
-    "                {-p partition-name | --id partition-ID} -n profile-name [--force]\n"
-    "       mksyscfg -r prof -m managed-system -o copy\n"
-    "                {-p partition-name | --id partition-ID} -n profile-name\n"
-    "                --np new-profile-name\n";
+    "                {-p partition-name | --id partition-ID} -n profile-name [--force]\n";
 
 const HmcOptionSpec kMksyscfgSpec = {
     .usage = kMksyscfgUsage,
-    .valued = {"-r", "-m", "-i", "-f", "-o", "-p", "--id", "-n", "--np"},
+    .valued = {"-r", "-m", "-i", "-f", "-o", "-p", "--id", "-n"},
     .flags = {"--force"},
     .field_list = false};
 
@@ -73,23 +70,6 @@ Outcome CreateProfile(const CommandContext& context, const HmcArguments& argumen
   const auto changed = context.world.ChangeManagedSystem(system_name, [&](ManagedSystem& system) {
     if (auto up = CheckSystemUp(system); !up) return up;
     return AddNewProfile(system, *attributes);
-  });
-  return MksyscfgChanged(changed, system_name);
-}
-
-// The copy of a profile is not in IBM's manual pages; this console takes it in the form our
-// own client writes, with the refusals a console gives for the same names elsewhere.
-Outcome CopyNamedProfile(const CommandContext& context, const HmcArguments& arguments,
-                         const std::string& system_name) {
-  const auto target = ReadPartitionTarget(arguments, "-p", kMksyscfgUsage);
-  if (!target) return target.error();
-  const auto source = arguments.Value("-n");
-  if (!source) return UsageError("A required option is missing: -n", kMksyscfgUsage);
-  const auto copy_name = arguments.Value("--np");
-  if (!copy_name) return UsageError("A required option is missing: --np", kMksyscfgUsage);
-  const auto changed = context.world.ChangeManagedSystem(system_name, [&](ManagedSystem& system) {
-    if (auto up = CheckSystemUp(system); !up) return up;
-    return CopyProfile(system, *target, *source, *copy_name);
   });
   return MksyscfgChanged(changed, system_name);
 }
@@ -144,7 +124,6 @@ Outcome Mksyscfg(const CommandContext& context) {
     return UsageError("The -i and -o options cannot both be specified.", kMksyscfgUsage);
   }
   if (*operation == "save") return SaveProfile(context, *arguments, *system_name);
-  if (*operation == "copy") return CopyNamedProfile(context, *arguments, *system_name);
   return UsageError(fmt::format("An invalid operation was entered: {}", *operation),
                     kMksyscfgUsage);
 }

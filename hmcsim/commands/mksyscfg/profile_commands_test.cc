@@ -1,6 +1,6 @@
 // Profiles of existing partitions: created from configuration data (mksyscfg -r prof -i),
-// copied (-o copy), saved from what a partition holds (-o save) and deleted (rmsyscfg -r
-// prof), each read back with lssyscfg; the refusals change nothing.
+// saved from what a partition holds (-o save) and deleted (rmsyscfg -r prof), each read back
+// with lssyscfg; the refusals change nothing.
 
 #include <gtest/gtest.h>
 
@@ -78,15 +78,7 @@ TEST_F(ProfileCommandsTest, CreatesAProfileAsTheDataDescribesIt) {
       held);
 }
 
-TEST_F(ProfileCommandsTest, CopiesAndSavesProfiles) {
-  const std::string normal = Profile("app", "normal");
-  EXPECT_EQ(Out("mksyscfg -r prof -m sys1 -o copy -p app -n normal --np \"normal copy\""), "");
-  std::string copy = normal;
-  copy.replace(0, std::string("name=normal").size(), "name=normal copy");
-  EXPECT_EQ(Profile("app", "normal copy"), copy);
-  EXPECT_EQ(Out("mksyscfg -r prof -m sys1 -o copy --id 2 -n small --np small2"), "");
-  EXPECT_EQ(ProfileNames("app"), "normal\nsmall\nnormal copy\nsmall2\n");
-
+TEST_F(ProfileCommandsTest, SavesProfiles) {
   // The save in the form our client writes, after a dynamic change.
   EXPECT_EQ(Out("chhwres -r mem -m sys1 -o a -p app -q 1024"), "");
   EXPECT_EQ(Out("mksyscfg -r prof -m sys1 -o save -n normal -p app --force"), "");
@@ -100,7 +92,9 @@ TEST_F(ProfileCommandsTest, DeletesAnyProfileButTheDefault) {
   EXPECT_EQ(ProfileNames("app"), "normal\n");
   // The default goes once another profile is the default; the running partition keeps what it
   // holds and still names the profile it was started with.
-  EXPECT_EQ(Out("mksyscfg -r prof -m sys1 -o copy -p app -n normal --np other"), "");
+  EXPECT_EQ(
+      Out("mksyscfg -r prof -m sys1 -i \"name=other,lpar_name=app," + std::string(kCounts) + "\""),
+      "");
   EXPECT_EQ(Out("chsyscfg -r lpar -m sys1 -i \"name=app,default_profile=other\""), "");
   EXPECT_EQ(Out("rmsyscfg -r prof -m sys1 -n normal --id 2"), "");
   EXPECT_EQ(ProfileNames("app"), "other\n");
@@ -156,12 +150,6 @@ TEST_F(ProfileCommandsTest, RefusalsChangeNothing) {
            Case{create + "\"name=p1,lpar_name=app," + kCounts +
                     ",virtual_eth_adapters=\"5/0/1//0/1,6/0/1//0/1\"\"",
                 "HSCL3408 The format of the configuration data is invalid.\n"},
-           Case{"mksyscfg -r prof -m sys1 -o copy -p app -n nosuch --np x",
-                "HSCL8012 The profile named nosuch of partition app was not found.\n"},
-           Case{"mksyscfg -r prof -m sys1 -o copy -p app -n normal --np small",
-                "HSCL05F0 Partition app already has a profile named small.\n"},
-           Case{"mksyscfg -r prof -m sys1 -o copy -p nosuch -n normal --np x",
-                "HSCL8012 The partition named nosuch was not found.\n"},
            Case{"rmsyscfg -r prof -m sys1 -n normal -p app",
                 "HSCL05F1 The profile normal is the default profile of partition app and cannot "
                 "be removed. Make another profile the default profile first.\n"},
@@ -177,11 +165,11 @@ TEST_F(ProfileCommandsTest, RefusalsChangeNothing) {
     EXPECT_EQ(outcome.status, 1) << c.line;
   }
   for (const char* line :
-       {"mksyscfg -r prof -m sys1 -o copy -p app -n normal",
-        "mksyscfg -r prof -m sys1 -o copy -n normal --np x",
-        "mksyscfg -r prof -m sys1 -o move -p app -n normal",
-        "mksyscfg -r prof -m sys1 -o copy -p app -n normal --np x -i name=x",
-        "rmsyscfg -r prof -m sys1 -n small", "rmsyscfg -r prof -m sys1 -p app"}) {
+       {// A console has no copy operation: a copy is a read and a new profile.
+        "mksyscfg -r prof -m sys1 -o copy -p app -n normal",
+        "mksyscfg -r prof -m sys1 -o copy -p app -n normal --np x",
+        "mksyscfg -r prof -m sys1 -o move -p app -n normal", "rmsyscfg -r prof -m sys1 -n small",
+        "rmsyscfg -r prof -m sys1 -p app"}) {
     const shell::Outcome outcome = Run(line);
     EXPECT_EQ(outcome.status, 1) << line;
     EXPECT_EQ(outcome.out, "") << line;

@@ -46,19 +46,4 @@ std::expected<void, std::string> AddNewProfile(ManagedSystem& system,
   return {};
 }
 
-std::expected<void, std::string> CopyProfile(ManagedSystem& system,
-                                             const PartitionTarget& partition,
-                                             const std::string& source,
-                                             const std::string& copy_name) {
-  auto owner = FindTarget(system, partition);
-  if (!owner) return Refusal(owner.error());
-  auto original = FindTargetProfile(**owner, source);
-  if (!original) return Refusal(original.error());
-  if (auto name = CheckNewName(**owner, copy_name); !name) return name;
-  PartitionProfile copy = **original;
-  copy.name = copy_name;
-  (*owner)->profiles.push_back(std::move(copy));
-  return {};
-}
-
 }  // namespace vantrel::hmcsim::commands

@@ -1,9 +1,9 @@
 #ifndef VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PROFILE_CREATION_H_
 #define VANTREL_HMCSIM_COMMANDS_MKSYSCFG_PROFILE_CREATION_H_
 
-// New profiles of an existing partition: from configuration data (mksyscfg -r prof -i), or
-// as a copy of one it has (mksyscfg -r prof -o copy). A profile is what a later start with
-// it asks for; what the partition holds now stays as it is.
+// New profiles of an existing partition, from configuration data (mksyscfg -r prof -i). A
+// profile is what a later start with it asks for; what the partition holds now stays as it
+// is. A console has no copy operation: a copy is a read of the profile and a new one.
 
 #include <expected>
 #include <string>
@@ -21,12 +21,6 @@ namespace vantrel::hmcsim::commands {
 // The error is the console's message, and `system` is then left as it was.
 [[nodiscard]] std::expected<void, std::string> AddNewProfile(
     ManagedSystem& system, const std::vector<ConfigAttribute>& attributes);
-
-// Adds a copy of the partition's profile `source` named `copy_name`.
-[[nodiscard]] std::expected<void, std::string> CopyProfile(ManagedSystem& system,
-                                                           const PartitionTarget& partition,
-                                                           const std::string& source,
-                                                           const std::string& copy_name);
 
 }  // namespace vantrel::hmcsim::commands
 

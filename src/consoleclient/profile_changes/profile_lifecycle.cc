@@ -3,16 +3,69 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/go_format.h"
+#include "consoleclient/lpar/lpar_profiles.h"
 #include "consoleclient/lpar_changes/attribute_value.h"
 #include "consoleclient/lpar_changes/change_command.h"
 #include "consoleclient/profile_changes/profile_command.h"
+#include "consoleclient/readers/adapter_list.h"
+#include "consoleclient/readers/attribute_map.h"
 #include "consoleclient/readers/quote.h"
+#include "consoleclient/session/errors.h"
 
 namespace vantrel::console {
 namespace {
+
+// What a copy of a profile carries over: the settings `mksyscfg -r prof -i` takes, as the
+// source profile prints them.
+constexpr std::string_view kCopiedProfileScalars[] = {"min_mem",
+                                                      "desired_mem",
+                                                      "max_mem",
+                                                      "proc_mode",
+                                                      "min_procs",
+                                                      "desired_procs",
+                                                      "max_procs",
+                                                      "min_proc_units",
+                                                      "desired_proc_units",
+                                                      "max_proc_units",
+                                                      "sharing_mode",
+                                                      "uncap_weight",
+                                                      "shared_proc_pool_id",
+                                                      "max_virtual_slots",
+                                                      "boot_mode",
+                                                      "auto_start",
+                                                      "conn_monitoring",
+                                                      "redundant_err_path_reporting",
+                                                      "electronic_err_reporting",
+                                                      "lpar_proc_compat_mode",
+                                                      "min_num_huge_pages",
+                                                      "desired_num_huge_pages",
+                                                      "max_num_huge_pages",
+                                                      "desired_io_entitled_mem",
+                                                      "affinity_group_id",
+                                                      "load_source_slot",
+                                                      "alt_restart_device_slot",
+                                                      "console_slot",
+                                                      "alt_console_slot",
+                                                      "op_console_slot"};
+constexpr std::string_view kCopiedProfileLists[] = {"io_slots", "virtual_eth_adapters",
+                                                    "virtual_scsi_adapters", "virtual_fc_adapters",
+                                                    "virtual_serial_adapters"};
+// Lists a copy cannot carry yet; a profile holding any is refused rather than copied short.
+constexpr std::string_view kUncopiedProfileLists[] = {"vnic_adapters", "sriov_eth_logical_ports",
+                                                      "sriov_roce_logical_ports",
+                                                      "lhea_logical_ports", "hca_adapters"};
+
+bool printsAValue(const AttributeMap& profile, std::string_view name) {
+  const std::string* value = profile.Find(name);
+  return value != nullptr && !value->empty() && *value != "none" && *value != "null";
+}
 
 // Collects attributes in order and keeps the first value that cannot stand in the list.
 class ProfileLifecycleAttributeList {
@@ -115,15 +168,60 @@ Status DeleteLPARProfile(const Client& client, std::string_view system_name,
                                lpar_name, system_name));
 }
 
+namespace {
+
+Result<std::string> copiedProfileAttributes(const AttributeMap& source, std::string_view lpar_name,
+                                            std::string_view new_profile) {
+  for (const std::string_view name : kUncopiedProfileLists) {
+    if (printsAValue(source, name)) {
+      return std::unexpected(
+          Error::Wrap(fmt::format("copying a profile that holds {}", name), ErrNotSupported()));
+    }
+  }
+  std::vector<std::string> attributes;
+  for (const auto& [name, value] :
+       std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {"name", new_profile}, {"lpar_name", lpar_name}}) {
+    auto escaped = attributeListValue(name, value);
+    if (!escaped) return std::unexpected(escaped.error());
+    attributes.push_back(fmt::format("{}={}", name, *escaped));
+  }
+  for (const std::string_view name : kCopiedProfileScalars) {
+    if (!printsAValue(source, name)) continue;
+    const std::string* value = source.Find(name);
+    auto escaped = attributeListValue(name, *value);
+    if (!escaped) return std::unexpected(escaped.error());
+    attributes.push_back(fmt::format("{}={}", name, *escaped));
+  }
+  for (const std::string_view name : kCopiedProfileLists) {
+    if (!printsAValue(source, name)) continue;
+    const std::string* value = source.Find(name);
+    std::vector<std::string> entries;
+    for (const std::string& entry : splitAdapterList(*value)) {
+      entries.push_back(escapeForDoubleQuotes(entry));
+    }
+    attributes.push_back(listAttribute(name, "=", entries));
+  }
+  return fmt::format("{}", fmt::join(attributes, ","));
+}
+
+}  // namespace
+
 Status CopyLPARProfile(const Client& client, std::string_view system_name,
                        std::string_view lpar_name, std::string_view source_profile,
                        std::string_view new_profile) {
-  return runChange(
-      client,
-      fmt::format("mksyscfg -r prof -m {} -o copy -n {} -p {} --np {}", quoteArg(system_name),
-                  quoteArg(source_profile), quoteArg(lpar_name), quoteArg(new_profile)),
-      fmt::format("failed to copy profile {} to {} for LPAR {} on {}", source_profile, new_profile,
-                  lpar_name, system_name));
+  const std::string what = fmt::format("failed to copy profile {} to {} for LPAR {} on {}",
+                                       source_profile, new_profile, lpar_name, system_name);
+  // The console has no copy operation: the copy is the source as read, created anew.
+  const Result<AttributeMap> source =
+      GetLPARProfileAttributes(client, system_name, lpar_name, source_profile);
+  if (!source) return std::unexpected(Error::Wrap(what, source.error()));
+  Result<std::string> attributes = copiedProfileAttributes(*source, lpar_name, new_profile);
+  if (attributes) {
+    attributes =
+        fmt::format("mksyscfg -r prof -m {} -i \"{}\"", quoteArg(system_name), *attributes);
+  }
+  return runChange(client, attributes, what);
 }
 
 Status SyncCurrentConfigToProfile(const Client& client, std::string_view system_name,
@@ -134,11 +232,21 @@ Status SyncCurrentConfigToProfile(const Client& client, std::string_view system_
                    fmt::format("failed to sync config to profile {}", profile_name));
 }
 
-Status ValidateProfile(const Client& client, std::string_view system_name,
-                       std::string_view lpar_name, std::string_view profile_name) {
-  Result<std::string> command = profileChangeCommand(system_name, profile_name, lpar_name, {});
-  if (command) *command += " -o validate";
-  return runChange(client, command, fmt::format("profile validation failed for {}", profile_name));
+Status ValidateProfile(const Client& /*client*/, std::string_view /*system_name*/,
+                       std::string_view /*lpar_name*/, std::string_view profile_name) {
+  // The console validates a profile only as part of activating with it; no command asks.
+  return std::unexpected(Error::Wrap(
+      fmt::format("profile validation failed for {}: validating a profile", profile_name),
+      ErrNotSupported()));
+}
+
+Status ApplyLPARProfile(const Client& client, std::string_view system_name,
+                        std::string_view lpar_name, std::string_view profile_name) {
+  return runChange(client,
+                   fmt::format("chsyscfg -r lpar -m {} -o apply -p {} -n {}", quoteArg(system_name),
+                               quoteArg(lpar_name), quoteArg(profile_name)),
+                   fmt::format("failed to apply profile {} to LPAR {} on {}", profile_name,
+                               lpar_name, system_name));
 }
 
 }  // namespace vantrel::console

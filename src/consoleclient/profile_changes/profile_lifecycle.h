@@ -53,7 +53,11 @@ struct CreateLPARProfileConfig {
 // Deletes the partition's profile `profile_name`.
 [[nodiscard]] Status DeleteLPARProfile(const Client& client, std::string_view system_name,
                                        std::string_view lpar_name, std::string_view profile_name);
-// Copies the partition's profile `source_profile` to a new profile `new_profile`.
+// Copies the partition's profile `source_profile` to a new profile `new_profile`: the console
+// has no copy operation, so the source is read and created anew with `mksyscfg -r prof -i`
+// (its settings, physical slots and virtual Ethernet, SCSI, Fibre Channel and serial
+// adapters). A source holding vNICs, SR-IOV or HEA ports, or HCA adapters is refused with
+// ErrNotSupported before anything is created, rather than copied short.
 [[nodiscard]] Status CopyLPARProfile(const Client& client, std::string_view system_name,
                                      std::string_view lpar_name, std::string_view source_profile,
                                      std::string_view new_profile);
@@ -61,10 +65,15 @@ struct CreateLPARProfileConfig {
 [[nodiscard]] Status SyncCurrentConfigToProfile(const Client& client, std::string_view system_name,
                                                 std::string_view lpar_name,
                                                 std::string_view profile_name);
-// Asks the console whether the profile could activate the partition as it stands; the
-// console's reasons come back in the error.
+// The console has no command that validates a profile (it checks one only when activating
+// with it): fails with ErrNotSupported and sends nothing.
 [[nodiscard]] Status ValidateProfile(const Client& client, std::string_view system_name,
                                      std::string_view lpar_name, std::string_view profile_name);
+
+// Applies the partition's profile `profile_name` to the running partition
+// (`chsyscfg -r lpar -o apply -p <lpar> -n <profile>`).
+[[nodiscard]] Status ApplyLPARProfile(const Client& client, std::string_view system_name,
+                                      std::string_view lpar_name, std::string_view profile_name);
 
 }  // namespace vantrel::console
 
