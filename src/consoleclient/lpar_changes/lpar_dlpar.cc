@@ -90,23 +90,4 @@ Status SetLPARProcUnits(const Client& client, std::string_view system_name,
   return DLPARRemoveProcUnits(client, system_name, lpar_name, std::fabs(difference));
 }
 
-Status SetLPARProcessors(const Client& client, std::string_view system_name,
-                         std::string_view lpar_name, std::int64_t target) {
-  if (target <= 0) return Ok();
-  const Result<AttributeMap> allocation =
-      GetLPARProcessorAllocation(client, system_name, lpar_name);
-  if (!allocation) {
-    return std::unexpected(
-        Error::Wrap("failed to get current proc allocation", allocation.error()));
-  }
-  std::int64_t current = parseInt64(allocation->Get("curr_procs"));
-  if (current == 0) current = parseInt64(allocation->Get("run_procs"));
-  if (target == current) return Ok();
-  const bool add = target > current;
-  return runChhwres(client, "proc", add ? "a" : "r", system_name, lpar_name,
-                    fmt::format("--procs {}", add ? target - current : current - target),
-                    fmt::format("DLPAR {} processors failed for {} on {}", add ? "add" : "remove",
-                                lpar_name, system_name));
-}
-
 }  // namespace vantrel::console

@@ -38,11 +38,6 @@ namespace vantrel::console {
 [[nodiscard]] Status SetLPARProcUnits(const Client& client, std::string_view system_name,
                                       std::string_view lpar_name, double target_units);
 
-// Brings the running partition's processors (virtual ones when it shares processors) to
-// `target` by adding or removing the difference; a target of 0 or less changes nothing.
-[[nodiscard]] Status SetLPARProcessors(const Client& client, std::string_view system_name,
-                                       std::string_view lpar_name, std::int64_t target);
-
 }  // namespace vantrel::console
 
 #endif  // VANTREL_CONSOLECLIENT_LPAR_CHANGES_LPAR_DLPAR_H_

@@ -98,6 +98,15 @@ const std::vector<AttributeAlias>& lparAttributeAliases() {
   return kAliases;
 }
 
+std::optional<std::string_view> canonicalOf(std::string_view attribute) {
+  for (const AttributeAlias& alias : lparAttributeAliases()) {
+    if (alias.alias == attribute) return alias.canonical;
+  }
+  return std::nullopt;
+}
+
+std::span<const std::string_view> lparListAttributes() { return kAdapterAndSlotLists; }
+
 std::string_view listIdentity(std::string_view list) {
   if (list == "io_slots") return "slot_drc_index";
   for (const std::string_view adapters : kAdapterAndSlotLists) {

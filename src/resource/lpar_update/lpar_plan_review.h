@@ -9,6 +9,8 @@
 // allow), with warnings for what waits for the next activation or is removed live.
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,11 @@ struct AttributeAlias {
   std::string_view canonical;
 };
 [[nodiscard]] const std::vector<AttributeAlias>& lparAttributeAliases();
+// The canonical attribute of alias `attribute`, or nullopt when it is no alias.
+[[nodiscard]] std::optional<std::string_view> canonicalOf(std::string_view attribute);
+
+// The adapter and slot lists of `vantrel_lpar`, whose elements have an identity.
+[[nodiscard]] std::span<const std::string_view> lparListAttributes();
 
 // The planned update: the framework's plan with each attribute the configuration leaves out
 // kept at the prior state's value (settings of the provider apart, which take their

@@ -44,17 +44,6 @@
 #include "resource/lpar_update/lpar_update_steps.h"
 
 namespace vantrel::resource {
-namespace {
-
-constexpr std::string_view kAllLists[] = {"io_slots",
-                                          "virtual_eth_adapters",
-                                          "virtual_fc_adapters",
-                                          "virtual_scsi_adapters",
-                                          "virtual_serial_adapters",
-                                          "vnic_adapters"};
-
-}  // namespace
-
 void lparResource::Update(const tf::UpdateRequest& request, tf::UpdateResponse& response) {
   tf::Diagnostics& diagnostics = response.diagnostics;
   auto plan = LPARResourceSchema().Decode(request.plan, diagnostics);
@@ -114,7 +103,7 @@ void lparResource::Update(const tf::UpdateRequest& request, tf::UpdateResponse& 
 
   // What the rest works on: the partition's state and the list changes.
   std::vector<ListChange> list_changes;
-  for (const std::string_view list : kAllLists) {
+  for (const std::string_view list : lparListAttributes()) {
     const tf::Value& planned = request.plan.Attribute(list);
     if (!planned.IsKnown() || planned == request.prior_state.Attribute(list)) continue;
     list_changes.push_back(

@@ -12,11 +12,6 @@
 namespace vantrel::resource {
 namespace {
 
-bool isAlias(std::string_view attribute) {
-  return std::ranges::any_of(lparAttributeAliases(),
-                             [&](const AttributeAlias& alias) { return alias.alias == attribute; });
-}
-
 std::string consoleValue(std::string_view attribute, const tf::Value& value) {
   switch (value.type().kind()) {
     case tf::Type::Kind::kBool:
@@ -63,9 +58,9 @@ std::vector<SettingChange> changedSettings(const tf::Value& plan, const tf::Valu
   std::vector<SettingChange> changes;
   for (const LPARAttributeClass& row : lparAttributeClasses()) {
     if (std::ranges::find(scopes, row.scope) == scopes.end()) continue;
-    if (row.attribute == "name" || isAlias(row.attribute) || row.console_attribute.empty())
+    if (row.attribute == "name" || canonicalOf(row.attribute) || row.console_attribute.empty())
       continue;
-    if (!listIdentity(row.attribute).empty() || row.attribute == "io_slots") continue;
+    if (!listIdentity(row.attribute).empty()) continue;
     const tf::Value& value = plan.Attribute(row.attribute);
     if (!value.IsKnown() || value.IsNull() || !attributeChanged(plan, prior, row.attribute))
       continue;

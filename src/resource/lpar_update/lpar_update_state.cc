@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "consoleclient/lpar/lpar_profiles.h"
@@ -16,15 +17,6 @@
 
 namespace vantrel::resource {
 namespace {
-
-bool isAliasAttribute(std::string_view attribute, std::string_view* canonical) {
-  for (const AttributeAlias& alias : lparAttributeAliases()) {
-    if (alias.alias != attribute) continue;
-    *canonical = alias.canonical;
-    return true;
-  }
-  return false;
-}
 
 tf::Value listOrNull(const tf::Value& list, std::vector<tf::Value> elements) {
   const tf::Type element_type = list.type().ElementType();
@@ -69,9 +61,8 @@ void AppliedState::TakeUnsentSettings(const tf::Value& plan, const tf::Value& pr
     if (!listIdentity(row.attribute).empty() || row.attribute == "name") continue;
     if (!attributeChanged(plan, prior, row.attribute)) continue;
     const tf::Value& planned = plan.Attribute(row.attribute);
-    std::string_view canonical;
-    const bool alias_only =
-        isAliasAttribute(row.attribute, &canonical) && !attributeChanged(plan, prior, canonical);
+    const std::optional<std::string_view> canonical = canonicalOf(row.attribute);
+    const bool alias_only = canonical && !attributeChanged(plan, prior, *canonical);
     if (row.scope == ChangeScope::kProvider || planned.IsNull() || alias_only) {
       Take(row.attribute, planned);
     }
@@ -137,9 +128,7 @@ void finishUpdate(const console::Client& client, const std::string& system_name,
   // update built them (their new slots known).
   const tf::Value reached = applied.Value();
   tf::Value::NamedValues values = plan.Entries();
-  for (const std::string_view list :
-       {"io_slots", "virtual_eth_adapters", "virtual_fc_adapters", "virtual_scsi_adapters",
-        "virtual_serial_adapters", "vnic_adapters"}) {
+  for (const std::string_view list : lparListAttributes()) {
     if (plan.Attribute(list) != reached.Attribute(list)) {
       values.insert_or_assign(std::string(list), reached.Attribute(list));
     }

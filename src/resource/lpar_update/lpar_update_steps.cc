@@ -285,14 +285,21 @@ Status changeRunningResources(const UpdateContext& context, const tf::Value& pri
   const console::Client& client = context.client;
   const lparResourceModel& p = context.plan;
 
+  const std::string& system = context.system;
+  const std::string& lpar = context.lpar_name;
   if (memory && p.DesiredMem.IsKnown()) {
-    const auto target = static_cast<double>(p.DesiredMem.ValueInt64());
-    if (withinRunningLimits(running, "min_mem_mb", "max_mem_mb", target)) {
-      if (auto set = console::SetLPARMemory(client, context.system, context.lpar_name,
-                                            p.DesiredMem.ValueInt64());
-          !set) {
-        return set;
-      }
+    const std::int64_t target = p.DesiredMem.ValueInt64();
+    if (withinRunningLimits(running, "min_mem_mb", "max_mem_mb", static_cast<double>(target))) {
+      // The allocation read above gives the current size; the Set... operation reads it
+      // itself only when that read failed.
+      const auto current = runningFigure(running, "curr_mem_mb");
+      const auto difference = current ? target - static_cast<std::int64_t>(*current) : 0;
+      const Status set =
+          !current         ? console::SetLPARMemory(client, system, lpar, target)
+          : difference > 0 ? console::DLPARAddMemory(client, system, lpar, difference)
+          : difference < 0 ? console::DLPARRemoveMemory(client, system, lpar, -difference)
+                           : Ok();
+      if (!set) return set;
     } else {
       deferred.push_back(fmt::format("desired_mem {}", p.DesiredMem.ValueInt64()));
     }
@@ -304,11 +311,17 @@ Status changeRunningResources(const UpdateContext& context, const tf::Value& pri
   if (procs && p.DesiredProcs.IsKnown()) {
     const double target = std::round(p.DesiredProcs.ValueFloat64());
     if (withinRunningLimits(running, "min_procs", "max_procs", target)) {
-      if (auto set = console::SetLPARProcessors(client, context.system, context.lpar_name,
-                                                static_cast<std::int64_t>(target));
-          !set) {
-        return set;
+      const auto current = runningFigure(running, "curr_procs");
+      if (!current) {
+        return std::unexpected(Error::New(
+            fmt::format("the running processors of {} on {} could not be read", lpar, system)));
       }
+      const auto difference = static_cast<std::int64_t>(target - *current);
+      const Status set =
+          difference > 0   ? console::DLPARAddVirtualProcs(client, system, lpar, difference)
+          : difference < 0 ? console::DLPARRemoveVirtualProcs(client, system, lpar, -difference)
+                           : Ok();
+      if (!set) return set;
     } else {
       deferred.push_back(fmt::format("desired_procs {}", target));
     }
@@ -316,10 +329,15 @@ Status changeRunningResources(const UpdateContext& context, const tf::Value& pri
   if (units && p.DesiredProcUnits.IsKnown()) {
     const double target = p.DesiredProcUnits.ValueFloat64();
     if (withinRunningLimits(running, "min_proc_units", "max_proc_units", target)) {
-      if (auto set = console::SetLPARProcUnits(client, context.system, context.lpar_name, target);
-          !set) {
-        return set;
-      }
+      const auto current = runningFigure(running, "curr_proc_units");
+      // Two decimals, as the console counts units: a rounding remainder is no change.
+      const double difference = current ? std::round((target - *current) * 100) / 100 : 0;
+      const Status set =
+          !current         ? console::SetLPARProcUnits(client, system, lpar, target)
+          : difference > 0 ? console::DLPARAddProcUnits(client, system, lpar, difference)
+          : difference < 0 ? console::DLPARRemoveProcUnits(client, system, lpar, -difference)
+                           : Ok();
+      if (!set) return set;
     } else {
       deferred.push_back(fmt::format("desired_proc_units {}", target));
     }

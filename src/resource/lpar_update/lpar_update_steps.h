@@ -94,8 +94,8 @@ class SlotAllocator {
 };
 
 // Adds element `index` of the planned list `list`: to the running partition (Ethernet, SCSI
-// and Fibre Channel adapters and physical slots of a partition with RMC), to its profile, and for a client
-// SCSI or Fibre Channel adapter the server adapter on its VIOS. A client adapter that an
+// and Fibre Channel adapters and physical slots of a partition with RMC), to its profile, and for a
+// client SCSI or Fibre Channel adapter the server adapter on its VIOS. A client adapter that an
 // earlier update added to the profile before its VIOS step failed is not added again. The
 // element as the state records it: its slot known.
 [[nodiscard]] Result<tf::Value> addListElement(const UpdateContext& context, std::string_view list,
