@@ -1,7 +1,10 @@
 // terraform-provider-vantrel: the plugin process Terraform starts. It reads its one option,
 // then serves the provider over Terraform's plugin protocol until Terraform stops it.
 
+#include <grpc/grpc.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,14 @@ int main(int argc, char** argv) {
       vantrel::Logger::ToStandardError(vantrel::LogLevelFromEnvironment(env), env);
   auto service =
       std::make_unique<vantrel::tf::ProviderService>(vantrel::provider::New(env, log), log);
+  // The gRPC library stays initialised to the end (this reference is never released): its
+  // clean-up joins gRPC's own threads, which under load has taken longer than Terraform waits
+  // for a plugin to exit. Serve has released the server, the provider with its console
+  // connection and the socket file when it returns; the process then ends at once, without
+  // running gRPC's clean-up or racing it.
+  grpc_init();
   // Serve reports why it could not start on stderr and returns a failure status.
-  return vantrel::tf::Serve(options, std::move(service), env);
+  const int status = vantrel::tf::Serve(options, std::move(service), env);
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
